@@ -1,0 +1,63 @@
+#include "door/call_clock.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "door/exits.hpp"
+#include "door/link.hpp"
+#include "door/output.hpp"
+#include "door/text.hpp"
+
+namespace orv::door {
+
+double seconds_now(Link& link) {
+    auto now = link.clock.local_now();
+    return now.hour * 3600.0 + now.minute * 60.0 + now.second;
+}
+
+double call_time(Link& link) {
+    return link.base_seconds + std::floor(link.clock.steady_seconds() - link.base_steady);
+}
+
+double seconds_until_past(Link& link, double deadline) {
+    double wake = link.base_steady + std::floor(deadline - link.base_seconds) + 1;
+    return std::max(0.0, wake - link.clock.steady_seconds());
+}
+
+std::string time_of_day_text(Link& link) {
+    auto now = link.clock.local_now();
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", now.hour % 100, now.minute % 100, now.second % 100);
+    return buffer;
+}
+
+std::string date_text(Link& link) {
+    auto now = link.clock.local_now();
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", now.month % 100, now.day % 100, now.year % 10000);
+    return buffer;
+}
+
+void start_call_clock(Link& link) {
+    link.state.call_start = call_time(link);
+    link.state.call_end = link.state.call_start + 60 * link.config.time_limit_minutes;
+}
+
+void check_time_limit(Link& link) {
+    if (call_time(link) <= link.state.call_end) return;
+    write_output(link, "TIME LIMIT EXCEEDED!", true, false);
+    end_call(link, ExitStatus::time_limit);
+}
+
+void check_time_warning(Link& link) {
+    auto& state = link.state;
+    double now = call_time(link);
+    if (!state.warning_armed || now <= state.call_end - 180) return;
+    double minutes = std::floor((state.call_end - now) / 60);
+    if (minutes >= state.warned_minutes) return;
+    if (!state.local_mode) link.line->write("\a\r");
+    state.warned_minutes = static_cast<int>(minutes);
+    write_output(link, "** YOU HAVE" + number_text(minutes) + " MINUTES REMAINING!! **", true, false);
+}
+
+}  // namespace orv::door

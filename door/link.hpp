@@ -1,0 +1,101 @@
+#pragma once
+// The door's part of a call: configuration, caller, line, console, clock and
+// the state of output, input and the call clock.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.hpp"
+#include "platform/console.hpp"
+#include "platform/devices.hpp"
+#include "platform/line.hpp"
+
+namespace orv::door {
+
+struct DoorConfig {
+    std::string sysop_first_name, sysop_last_name, drop_file_path, com_port, bbs_name, unused;
+    std::string idle_minutes_text;
+    double time_limit_minutes = 0;
+};
+
+struct CallerInfo {
+    std::string caller_name, caller_first_name, caller_last_name;
+    std::string line_speed_text, framing_text;
+};
+
+enum class StartupStep { none, configuration, drop_file };
+
+struct DoorState {
+    std::string game_name = "Orvanth";
+    bool local_mode = false;
+    bool snoop_on = true;
+    bool colour_on = false;
+    int modem_control_port = 0, modem_status_port = 0;
+    std::string node_text, start_time_text;
+    double speed_override = 0;
+    StartupStep step = StartupStep::none;
+    bool ports_chosen = false;
+
+    std::string last_output_text;
+    bool no_line_end = false;
+    int text_colour = 0, back_colour = 0;
+
+    std::string reply_text, pending_input;
+    double idle_deadline = 0;
+    // Keys read from the local keyboard while watching for the hot keys.
+    std::deque<std::string> typed_keys;
+
+    double call_start = 0, call_end = 0;
+    bool warning_armed = true;
+    int warned_minutes = 5;
+    bool in_after_output = false;
+
+    bool in_time_change = false, in_chat = false;
+    bool handling_error = false;
+};
+
+// How a call ends; the value is the program's exit status.
+enum class ExitStatus {
+    normal = 0,
+    startup_file_error = 1,
+    logged_failure = 2,
+    carrier_lost = 3,
+    inactivity = 4,
+    time_limit = 5,
+    no_terminal = 6,
+};
+
+// Thrown by the ends of a call, caught only where the call was started.
+struct CallEnded {
+    ExitStatus status;
+};
+
+struct Link {
+    Link(platform::Devices& devices, platform::Clock& clock, std::string folder, std::vector<std::string> arguments);
+    virtual ~Link() = default;
+
+    platform::Devices& devices;
+    platform::Clock& clock;
+    // Folder holding DOOR.DEF, ERRORS.DOR and the game's files.
+    std::string folder;
+    std::vector<std::string> arguments;
+    std::unique_ptr<platform::Line> line;
+    std::unique_ptr<platform::Console> console;
+    // Text left readable on the terminal once the screen is closed.
+    std::string parting;
+
+    DoorConfig config;
+    CallerInfo caller;
+    DoorState state;
+
+    // The clock reading the call's deadlines are kept on (see call_clock.hpp).
+    double base_seconds = 0, base_steady = 0;
+
+    std::string path(const std::string& name) const;
+    // Closes the line (DTR stays up) and the screen.
+    void close_all();
+};
+
+}  // namespace orv::door

@@ -1,0 +1,139 @@
+#include "door/startup.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "door/call_clock.hpp"
+#include "door/exits.hpp"
+#include "door/link.hpp"
+#include "door/output.hpp"
+#include "door/sysop_keys.hpp"
+#include "door/text.hpp"
+#include "platform/error.hpp"
+#include "platform/files.hpp"
+
+namespace orv::door {
+namespace {
+
+constexpr double local_notice_pause = 0.5;
+
+void read_configuration(Link& link) {
+    link.state.step = StartupStep::configuration;
+    auto fields = platform::read_fields(link.path("DOOR.DEF"), 8);
+    auto& config = link.config;
+    config.sysop_first_name = fields[0];
+    config.sysop_last_name = fields[1];
+    config.drop_file_path = fields[2];
+    config.com_port = fields[3];
+    config.bbs_name = fields[4];
+    config.unused = fields[5];
+    config.idle_minutes_text = fields[6];
+    config.time_limit_minutes = numeric_value(fields[7]);
+    bool com1 = config.com_port == "COM1";
+    link.state.modem_control_port = com1 ? 0x3FC : 0x2FC;
+    link.state.modem_status_port = com1 ? 0x3FE : 0x2FE;
+    link.state.ports_chosen = true;
+}
+
+// First name up to the first blank; last name from there to a double blank.
+void split_caller_name(CallerInfo& caller, const std::string& first_line, const std::string& last_line) {
+    std::string joined = first_line + " " + last_line;
+    auto blank = joined.find(' ');
+    caller.caller_first_name = joined.substr(0, blank);
+    std::string rest = (joined + "  ").substr(blank + 1);
+    caller.caller_last_name = rest.substr(0, rest.find("  "));
+    caller.caller_name = caller.caller_first_name + " " + caller.caller_last_name;
+}
+
+long whole_speed(double value) { return static_cast<long>(std::clamp(value, -1e9, 1e9)); }
+
+void read_drop_file(Link& link) {
+    link.state.step = StartupStep::drop_file;
+    auto lines = platform::read_lines(link.path(link.config.drop_file_path), 12);
+    if (lines[3] == "COM0" || lines[3].empty()) lines[4] = "0";
+    auto& caller = link.caller;
+    split_caller_name(caller, lines[6], lines[7]);
+    bool seven_even_one = lines[4].find('E') != std::string::npos;
+    caller.framing_text = seven_even_one ? ",E,7,1,CS,DS,CD" : ",N,8,1,CS,DS,CD";
+    double speed = numeric_value(lines[4]);
+    caller.line_speed_text = number_text(speed);
+    if (link.state.speed_override != 0 && speed != 0) caller.line_speed_text = number_text(link.state.speed_override);
+
+    auto& state = link.state;
+    auto& config = link.config;
+    state.snoop_on = true;
+    state.local_mode = false;
+    if (caller.caller_first_name == "SYSOP") {
+        if (!link.devices.probe_carrier(config.com_port)) state.local_mode = true;
+        caller.caller_first_name = config.sysop_first_name;
+        caller.caller_last_name = config.sysop_last_name;
+    }
+    if (numeric_value(caller.line_speed_text) < 1) state.local_mode = true;
+    if (config.com_port == "COM0") {
+        link.console->write("LOCAL WORKSTATION MODE");
+        link.console->new_line();
+        link.devices.pause(local_notice_pause);
+        state.local_mode = true;
+    }
+    if (!state.local_mode)
+        link.line = link.devices.open_line(config.com_port, whole_speed(numeric_value(caller.line_speed_text)),
+                                           seven_even_one);
+    state.step = StartupStep::none;
+}
+
+// The console is the sysop's terminal unless the caller's line is the
+// process's own standard input and output.
+void open_console(Link& link, bool want_terminal) {
+    if (!want_terminal || !link.console->headless()) return;
+    link.console = link.devices.open_console();
+}
+
+}  // namespace
+
+void capitalise_name(std::string& name) {
+    bool in_word = false;
+    for (char& ch : name) {
+        int c = static_cast<unsigned char>(ch);
+        if (!in_word && c >= 97 && c <= 122) ch = static_cast<char>(c - 32);
+        else if (in_word && c >= 65 && c <= 90) ch = static_cast<char>(c + 32);
+        in_word = !(c < 65 || (c >= 91 && c <= 95) || c > 123);
+    }
+}
+
+void read_command_line(Link& link) {
+    std::string line;
+    for (const auto& argument : link.arguments) line += (line.empty() ? "" : " ") + argument;
+    line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
+    line = upper_cased(line);
+    double node = numeric_value(line);
+    link.state.node_text = number_text(node < 1 ? 1 : node);
+    link.state.speed_override = 0;
+    if (line.find("/C") != std::string::npos) link.state.speed_override = 19200;
+    auto equals = line.find("/C=");
+    if (equals != std::string::npos) {
+        std::string speed = line.substr(equals + 3, 5);
+        if (!speed.empty()) link.state.speed_override = numeric_value(speed);
+    }
+}
+
+void start_door(Link& link) {
+    read_command_line(link);
+    read_configuration(link);
+    open_console(link, !link.devices.is_stdio(link.config.com_port));
+    read_drop_file(link);
+    if (link.state.local_mode) {
+        open_console(link, true);
+        if (link.console->headless()) {
+            link.devices.report("orvdoor: local play needs the sysop's terminal, and there is none");
+            end_call(link, ExitStatus::no_terminal);
+        }
+    }
+    start_call_clock(link);
+    capitalise_name(link.caller.caller_first_name);
+    capitalise_name(link.caller.caller_last_name);
+    link.state.start_time_text = time_of_day_text(link);
+    draw_status_line(link);
+}
+
+}  // namespace orv::door

@@ -1,0 +1,153 @@
+#include "door/sysop_keys.hpp"
+
+#include <cmath>
+
+#include "door/call_clock.hpp"
+#include "door/link.hpp"
+#include "door/output.hpp"
+#include "door/text.hpp"
+
+namespace orv::door {
+namespace {
+
+constexpr int status_width = 80;
+constexpr unsigned char escape = 27;
+
+void place(std::string& row, std::size_t column, const std::string& text) {
+    std::size_t at = column - 1;
+    if (at >= row.size()) return;
+    row.replace(at, std::min(text.size(), row.size() - at), text.substr(0, row.size() - at));
+}
+
+void run_hot_key(Link& link, platform::HotKey key) {
+    switch (key) {
+    case platform::HotKey::f8: change_time_limit(link); break;
+    case platform::HotKey::f9: toggle_snoop(link); break;
+    case platform::HotKey::f10: chat(link); break;
+    case platform::HotKey::none: break;
+    }
+}
+
+// One character of chat, from whichever side typed it.
+void chat_character(Link& link, const std::string& bytes) {
+    auto code = static_cast<unsigned char>(bytes[0]);
+    if (code == 8) {
+        link.console->erase_char();
+        link.line->write("\b \b");
+        return;
+    }
+    if (code == '\r') {
+        link.console->new_line();
+        link.line->write("\r\n");
+        return;
+    }
+    link.console->write(bytes);
+    link.line->write(bytes);
+}
+
+}  // namespace
+
+void service_keyboard(Link& link) {
+    while (auto key = link.console->read_key()) {
+        if (key->hot == platform::HotKey::none) link.state.typed_keys.push_back(std::move(key->bytes));
+        else run_hot_key(link, key->hot);
+    }
+}
+
+void draw_status_line(Link& link) {
+    auto& console = *link.console;
+    std::string row(status_width, ' ');
+    place(row, 1, link.caller.caller_first_name + " " + link.caller.caller_last_name);
+    place(row, 32, link.state.game_name);
+    place(row, 55, "Node: " + link.state.node_text);
+    place(row, 70, link.state.start_time_text + " ");
+    row.resize(std::min<std::size_t>(status_width, 70 + link.state.start_time_text.size()));
+    console.set_colours(11, 1);
+    console.move_to(25, 1);
+    console.write(row);
+    console.new_line();
+    console.set_colours(7, 0);
+}
+
+void toggle_snoop(Link& link) {
+    auto& state = link.state;
+    if (state.local_mode) return;
+    if (!state.snoop_on) {
+        link.console->move_to(24, 1);
+        link.console->hide_cursor();
+        link.console->write("SNOOP ON");
+        link.console->new_line();
+        draw_status_line(link);
+        state.snoop_on = true;
+    } else {
+        link.console->hide_cursor();
+        state.snoop_on = false;
+        link.console->clear();
+    }
+}
+
+void change_time_limit(Link& link) {
+    auto& state = link.state;
+    if (state.in_time_change) return;
+    state.in_time_change = true;
+    double minutes_left = std::floor((state.call_end - call_time(link)) / 60);
+    link.console->write("Minutes till user forced off? [" + number_text(minutes_left) + " ] ");
+    link.console->write("? ");
+    std::string typed = link.console->read_line();
+    if (!typed.empty()) {
+        double minutes = numeric_value(typed);
+        send_line(link, "YOU MUST BE OFF in" + number_text(minutes) + " minutes!");
+        send_line(link, "Please complete what you are doing within that time");
+        state.call_end = call_time(link) + 60 * minutes;
+        if (state.warned_minutes < 5) state.warned_minutes = 5;
+        send_blank(link);
+        state.reply_text.clear();
+        state.pending_input.clear();
+    }
+    state.in_time_change = false;
+}
+
+void chat(Link& link) {
+    auto& state = link.state;
+    // The sysop is the player in local mode; there is nobody to chat with.
+    if (state.local_mode || state.in_chat) return;
+    state.in_chat = true;
+    double time_left = state.call_end - call_time(link);
+    std::string saved_text = state.last_output_text;
+    state.no_line_end = false;
+    send_blank(link);
+    send_blank(link);
+    link.console->write("SysOp - Hit ESC to exit chat mode");
+    link.console->new_line();
+    send_line(link, "Yo!  This is " + link.config.sysop_first_name + ",");
+    for (;;) {
+        std::string bytes;
+        int byte = link.line->read_byte();
+        if (byte >= 0) {
+            bytes.assign(1, static_cast<char>(byte));
+        } else {
+            check_carrier(link);
+            auto key = link.console->read_key();
+            if (key && key->hot != platform::HotKey::none) {
+                run_hot_key(link, key->hot);
+                continue;
+            }
+            if (key) bytes = key->bytes;
+        }
+        if (bytes.empty()) {
+            link.devices.wait_for_input(link.line.get(), *link.console, -1);
+            continue;
+        }
+        if (static_cast<unsigned char>(bytes[0]) == escape) break;
+        chat_character(link, bytes);
+    }
+    state.call_end = call_time(link) + time_left;
+    state.idle_deadline = call_time(link) + 240;
+    send_blank(link);
+    state.reply_text.clear();
+    send_line(link, "Chat mode terminated");
+    send_line(link, saved_text);
+    state.in_chat = false;
+}
+
+}  // namespace orv::door

@@ -1,0 +1,215 @@
+#include <curses.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console.hpp"
+
+namespace orv::platform {
+namespace {
+
+constexpr int scroll_rows = 24;
+constexpr int screen_columns = 80;
+
+// PC colour number to curses colour; bit 3 is brightness.
+constexpr short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Sequences some terminals send for F8 to F10 whatever their terminfo says.
+struct ExtraKey {
+    const char* sequence;
+    int code;
+};
+constexpr ExtraKey extra_keys[] = {
+    {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},
+    {"\033OW", KEY_F(8)},   {"\033OX", KEY_F(9)},   {"\033OY", KEY_F(10)},
+    {"\033[19;1~", KEY_F(8)}, {"\033[20;1~", KEY_F(9)}, {"\033[21;1~", KEY_F(10)},
+};
+
+class CursesConsole final : public Console {
+public:
+    CursesConsole(SCREEN* screen, FILE* out, FILE* in) : screen_(screen), out_(out), in_(in) {
+        set_term(screen_);
+        raw();
+        noecho();
+        nonl();
+        set_escdelay(25);
+        int rows = LINES > 1 ? std::min(LINES - 1, scroll_rows) : 1;
+        status_row_ = LINES > rows ? rows : rows - 1;
+        body_ = newwin(rows, std::min(COLS, screen_columns), 0, 0);
+        status_ = newwin(1, std::min(COLS, screen_columns), status_row_, 0);
+        scrollok(body_, TRUE);
+        keypad(body_, TRUE);
+        nodelay(body_, TRUE);
+        for (const auto& extra : extra_keys) define_key(extra.sequence, extra.code);
+        if (has_colors()) {
+            start_color();
+            colour_ok_ = true;
+        }
+        set_colours(7, 0);
+        wrefresh(body_);
+    }
+
+    ~CursesConsole() override { close({}); }
+
+    bool headless() const override { return false; }
+
+    void write(std::string_view text) override {
+        for (unsigned char c : text) {
+            if (in_status_) {
+                if (c >= 32 && c < 127) waddch(status_, c);
+            } else if (c >= 32 && c < 127) {
+                waddch(body_, c);
+            } else if (c == 7) {
+                beep();
+            } else {
+                waddch(body_, c < 32 ? ' ' : '?');
+            }
+        }
+        refresh_window();
+    }
+
+    void new_line() override {
+        if (in_status_) {
+            in_status_ = false;
+            wrefresh(status_);
+            return;
+        }
+        waddch(body_, '\n');
+        wrefresh(body_);
+    }
+
+    void set_colours(int foreground, int background) override {
+        attr_t attributes = (foreground & 8) ? A_BOLD : A_NORMAL;
+        short pair = 0;
+        if (colour_ok_) {
+            int index = 1 + (foreground & 7) + 8 * (background & 7);
+            if (index < COLOR_PAIRS) {
+                init_pair(static_cast<short>(index), curses_colour[foreground & 7], curses_colour[background & 7]);
+                pair = static_cast<short>(index);
+            }
+        }
+        wattr_set(body_, attributes, pair, nullptr);
+        wattr_set(status_, attributes, pair, nullptr);
+        wbkgdset(status_, COLOR_PAIR(pair) | attributes);
+    }
+
+    void erase_char() override {
+        int y, x;
+        getyx(body_, y, x);
+        if (x > 0) {
+            mvwaddch(body_, y, x - 1, ' ');
+            wmove(body_, y, x - 1);
+        }
+        wrefresh(body_);
+    }
+
+    void clear() override {
+        werase(body_);
+        werase(status_);
+        wnoutrefresh(body_);
+        wnoutrefresh(status_);
+        doupdate();
+    }
+
+    void hide_cursor() override { curs_set(0); }
+
+    void move_to(int row, int column) override {
+        in_status_ = row > scroll_rows;
+        if (in_status_) {
+            if (column == 1) werase(status_);
+            wmove(status_, 0, column - 1);
+        } else {
+            int rows = getmaxy(body_);
+            wmove(body_, std::min(row, rows) - 1, column - 1);
+        }
+    }
+
+    std::optional<Key> read_key() override {
+        int code = wgetch(body_);
+        if (code == ERR) return std::nullopt;
+        Key key;
+        if (code == KEY_F(8)) key.hot = HotKey::f8;
+        else if (code == KEY_F(9)) key.hot = HotKey::f9;
+        else if (code == KEY_F(10)) key.hot = HotKey::f10;
+        else if (code == KEY_BACKSPACE || code == 127) key.bytes = "\b";
+        else if (code == KEY_ENTER || code == '\n') key.bytes = "\r";
+        else if (code >= 0 && code < 256) key.bytes = std::string(1, static_cast<char>(code));
+        else key.bytes = std::string{'\0', static_cast<char>(code & 0xff)};
+        return key;
+    }
+
+    std::string read_line() override {
+        std::string line;
+        nodelay(body_, FALSE);
+        for (;;) {
+            int code = wgetch(body_);
+            if (code == ERR) continue;
+            if (code == '\r' || code == '\n' || code == KEY_ENTER) break;
+            if ((code == KEY_BACKSPACE || code == 8 || code == 127) && !line.empty()) {
+                line.pop_back();
+                erase_char();
+            } else if (code >= 32 && code < 127 && line.size() < 255) {
+                line.push_back(static_cast<char>(code));
+                waddch(body_, static_cast<chtype>(code));
+                wrefresh(body_);
+            }
+        }
+        nodelay(body_, TRUE);
+        new_line();
+        return line;
+    }
+
+    int wait_fd() const override { return fileno(in_); }
+
+    void close(std::string_view parting) override {
+        if (!screen_) return;
+        delwin(body_);
+        delwin(status_);
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+        if (!parting.empty()) {
+            std::fwrite(parting.data(), 1, parting.size(), out_);
+            std::fputs("\r\n", out_);
+        }
+        std::fclose(out_);
+        std::fclose(in_);
+    }
+
+private:
+    void refresh_window() { wrefresh(in_status_ ? status_ : body_); }
+
+    SCREEN* screen_;
+    FILE* out_;
+    FILE* in_;
+    WINDOW* body_ = nullptr;
+    WINDOW* status_ = nullptr;
+    int status_row_ = 24;
+    bool colour_ok_ = false;
+    bool in_status_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> open_terminal_console() {
+    FILE* out = std::fopen("/dev/tty", "w");
+    if (!out) return nullptr;
+    FILE* in = std::fopen("/dev/tty", "r");
+    if (!in) {
+        std::fclose(out);
+        return nullptr;
+    }
+    const char* type = std::getenv("TERM");
+    SCREEN* screen = newterm(type && *type ? type : "vt100", out, in);
+    if (!screen) {
+        std::fclose(out);
+        std::fclose(in);
+        return nullptr;
+    }
+    return std::make_unique<CursesConsole>(screen, out, in);
+}
+
+}  // namespace orv::platform

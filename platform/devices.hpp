@@ -1,0 +1,53 @@
+#pragma once
+// What the door needs from the machine beyond files: the line, the console,
+// waiting for input, signals and the standard error stream. Tests supply their
+// own scripted devices.
+
+#include <memory>
+#include <string>
+
+#include "platform/console.hpp"
+#include "platform/line.hpp"
+
+namespace orv::platform {
+
+class Devices {
+public:
+    virtual ~Devices() = default;
+    // True when the port is handed over on standard input and output.
+    virtual bool is_stdio(const std::string& port) = 0;
+    // Opens "COM1" or "COM2"; any other name raises DoorError.
+    virtual std::unique_ptr<Line> open_line(const std::string& port, long speed, bool seven_even_one) = 0;
+    // The sysop's terminal, or a headless console when there is none.
+    virtual std::unique_ptr<Console> open_console() = 0;
+    virtual bool probe_carrier(const std::string& port) = 0;
+    virtual void raise_dtr(const std::string& port) = 0;
+    // Waits until the line or the console may have input, or `timeout_seconds`
+    // pass (negative: no limit), or a signal arrives.
+    virtual void wait_for_input(Line* line, Console& console, double timeout_seconds) = 0;
+    // A SIGHUP or SIGTERM has asked the call to end.
+    virtual bool hangup_requested() = 0;
+    virtual void report(const std::string& message) = 0;
+    // Sleeps briefly (the pause after the local-mode notice).
+    virtual void pause(double seconds) = 0;
+};
+
+class SystemDevices final : public Devices {
+public:
+    SystemDevices();
+    bool is_stdio(const std::string& port) override;
+    std::unique_ptr<Line> open_line(const std::string& port, long speed, bool seven_even_one) override;
+    std::unique_ptr<Console> open_console() override;
+    bool probe_carrier(const std::string& port) override;
+    void raise_dtr(const std::string& port) override;
+    void wait_for_input(Line* line, Console& console, double timeout_seconds) override;
+    bool hangup_requested() override;
+    void report(const std::string& message) override;
+    void pause(double seconds) override;
+
+private:
+    // Device path for COM1/COM2, "stdio", or empty for any other name.
+    std::string device_for(const std::string& port) const;
+};
+
+}  // namespace orv::platform

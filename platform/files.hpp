@@ -1,0 +1,48 @@
+#pragma once
+// DOS-style file access on POSIX files: text by fields and by lines, appended
+// text, whole files and fixed-length records. Every failure is raised as a
+// DoorError with the door's error number; device I/O errors are retried first.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace orv::platform {
+
+// Longest text a field or a line may hold; longer raises "out of string space".
+inline constexpr std::size_t max_text_length = 32767;
+
+// Reads `count` fields separated by commas or line ends. Leading blanks are
+// skipped, trailing blanks kept; a field that opens with a double quote runs to
+// the next one. Fewer fields raise "input past end of file".
+std::vector<std::string> read_fields(const std::string& path, std::size_t count);
+
+// Reads `count` whole lines (CR LF, LF or CR ends a line). Fewer lines raise
+// "input past end of file".
+std::vector<std::string> read_lines(const std::string& path, std::size_t count);
+
+// Appends one line ended by CR LF, creating the file when it is missing.
+void append_line(const std::string& path, const std::string& text);
+
+// Reads at most `limit` bytes from the start of a file.
+std::string read_prefix(const std::string& path, std::size_t limit);
+
+// Replaces a file's contents so that a crash leaves either the old or the new
+// contents whole: a temporary file beside it, flushed, renamed over it.
+void replace_file(const std::string& path, const std::string& bytes);
+
+bool file_exists(const std::string& path);
+
+// An exclusive advisory lock held for the lifetime of the object.
+class FileLock {
+public:
+    explicit FileLock(const std::string& lock_path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace orv::platform

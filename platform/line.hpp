@@ -1,0 +1,39 @@
+#pragma once
+// The caller's line: a serial device, or the process's own standard input and
+// output. Nothing here blocks except a write waiting for the device to drain.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orv::platform {
+
+class Line {
+public:
+    virtual ~Line() = default;
+    // Sends every byte; a broken line is remembered as carrier loss.
+    virtual void write(std::string_view bytes) = 0;
+    // One waiting byte (0..255), or -1 when none is waiting.
+    virtual int read_byte() = 0;
+    virtual bool carrier() = 0;
+    // Descriptor to wait on for input, or -1.
+    virtual int wait_fd() const = 0;
+    // Closes the line with DTR left raised, so the modem keeps the caller.
+    virtual void close() = 0;
+};
+
+// Opens a serial device raw at `speed` with 8N1 or 7E1 framing, CLOCAL, no
+// flow control and HUPCL off. Raises DoorError when it cannot.
+std::unique_ptr<Line> open_serial_line(const std::string& device, long speed, bool seven_even_one);
+
+// The process's standard input and output as the line.
+std::unique_ptr<Line> open_stdio_line();
+
+// Reads the carrier of a device without keeping it open; a device without
+// modem lines counts as having carrier.
+bool probe_serial_carrier(const std::string& device);
+
+// Raises DTR on a device that may never have been opened by this process.
+void raise_serial_dtr(const std::string& device);
+
+}  // namespace orv::platform

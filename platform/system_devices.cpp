@@ -1,0 +1,104 @@
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/devices.hpp"
+#include "platform/error.hpp"
+
+namespace orv::platform {
+namespace {
+
+volatile std::sig_atomic_t hangup_signal = 0;
+
+extern "C" void on_hangup(int) { hangup_signal = 1; }
+
+void install_signal_handlers() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+    struct sigaction hangup {};
+    hangup.sa_handler = on_hangup;
+    sigemptyset(&hangup.sa_mask);
+    hangup.sa_flags = 0;  // no SA_RESTART: a waiting poll() wakes up
+    ::sigaction(SIGHUP, &hangup, nullptr);
+    ::sigaction(SIGTERM, &hangup, nullptr);
+}
+
+std::string environment_or(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+}  // namespace
+
+SystemDevices::SystemDevices() { install_signal_handlers(); }
+
+std::string SystemDevices::device_for(const std::string& port) const {
+    if (port == "COM1") return environment_or("ORVDOOR_COM1", "/dev/ttyS0");
+    if (port == "COM2") return environment_or("ORVDOOR_COM2", "/dev/ttyS1");
+    return {};
+}
+
+bool SystemDevices::is_stdio(const std::string& port) { return device_for(port) == "stdio"; }
+
+std::unique_ptr<Line> SystemDevices::open_line(const std::string& port, long speed, bool seven_even_one) {
+    std::string device = device_for(port);
+    if (device.empty()) throw DoorError{err::device_unavailable};
+    if (device == "stdio") return open_stdio_line();
+    return open_serial_line(device, speed, seven_even_one);
+}
+
+std::unique_ptr<Console> SystemDevices::open_console() {
+    if (auto terminal = open_terminal_console()) return terminal;
+    return std::make_unique<HeadlessConsole>();
+}
+
+bool SystemDevices::probe_carrier(const std::string& port) {
+    std::string device = device_for(port);
+    if (device.empty()) return false;
+    if (device == "stdio") {
+        pollfd wait{STDIN_FILENO, POLLRDHUP, 0};
+        return !(::poll(&wait, 1, 0) > 0 && (wait.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)));
+    }
+    try {
+        return probe_serial_carrier(device);
+    } catch (const DoorError&) {
+        return false;
+    }
+}
+
+void SystemDevices::raise_dtr(const std::string& port) {
+    std::string device = device_for(port);
+    if (!device.empty() && device != "stdio") raise_serial_dtr(device);
+}
+
+void SystemDevices::wait_for_input(Line* line, Console& console, double timeout_seconds) {
+    pollfd waits[2];
+    nfds_t count = 0;
+    if (line && line->wait_fd() >= 0) waits[count++] = {line->wait_fd(), POLLIN | POLLRDHUP, 0};
+    if (console.wait_fd() >= 0) waits[count++] = {console.wait_fd(), POLLIN, 0};
+    int timeout_ms = -1;
+    if (timeout_seconds >= 0) timeout_ms = static_cast<int>(std::min(std::ceil(timeout_seconds * 1000.0), 86400000.0));
+    if (hangup_signal) return;
+    ::poll(waits, count, timeout_ms);
+}
+
+bool SystemDevices::hangup_requested() { return hangup_signal != 0; }
+
+void SystemDevices::report(const std::string& message) {
+    std::string text = message + "\n";
+    ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+    (void)ignored;
+}
+
+void SystemDevices::pause(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace orv::platform

@@ -1,0 +1,145 @@
+#include "player/creation.hpp"
+
+#include <cmath>
+
+#include "door/call_clock.hpp"
+#include "door/input.hpp"
+#include "door/output.hpp"
+#include "door/text.hpp"
+#include "player/numbers.hpp"
+#include "player/player_call.hpp"
+
+namespace orv::player {
+
+using door::get_reply;
+using door::number_text;
+using door::send_blank;
+using door::send_line;
+using door::send_text;
+
+namespace {
+
+struct RaceModifiers {
+    int strength, dexterity, constitution, intelligence;
+};
+
+RaceModifiers race_for(const std::string& reply) {
+    if (reply == "D") return {5, -5, 5, 0};
+    if (reply == "E") return {-5, 5, -5, 5};
+    if (reply == "O") return {5, 5, -5, -5};
+    return {0, 0, 0, 0};
+}
+
+std::string ask_name(PlayerCall& call) {
+    for (;;) {
+        send_text(call, "By what shalt thou be known? ");
+        std::string reply = get_reply(call);
+        if (!reply.empty()) return reply.substr(0, name_width);
+    }
+}
+
+// One attribute of the screen: its field, cost and floor.
+bool adjust(PlayerCall& call, std::int16_t& attribute, int cost, int floor_value, int step) {
+    if (attribute + step < floor_value || call.life_points - cost * step < 0) return false;
+    attribute = store16(attribute + step);
+    call.life_points -= cost * step;
+    return true;
+}
+
+void show_life_point_screen(PlayerCall& call) {
+    const auto& p = call.player();
+    send_line(call, "<S>trength (2 lps), <D>exterity (1 lp),");
+    send_line(call, "<C>onstitution (3 lps), and <I>ntellegence (1 lp).");
+    send_blank(call);
+    send_line(call, "Strength     : " + number_text(p.strength));
+    send_line(call, "Dexterity    : " + number_text(p.dexterity));
+    send_line(call, "Constitution : " + number_text(p.constitution));
+    send_line(call, "Intellegence : " + number_text(p.intelligence));
+    send_blank(call);
+    send_line(call, "You have " + number_text(call.life_points) + " points left.");
+}
+
+void change_attribute(PlayerCall& call, int step) {
+    auto& p = call.player();
+    const auto& floor_of = call.attribute_floor;
+    send_text(call, "Which shall it be (S/D/C/I)? ");
+    std::string which = get_reply(call);
+    bool done = false;
+    if (which == "S") done = adjust(call, p.strength, 2, floor_of[0], step);
+    else if (which == "D") done = adjust(call, p.dexterity, 1, floor_of[1], step);
+    else if (which == "C") done = adjust(call, p.constitution, 3, floor_of[2], step);
+    else if (which == "I") done = adjust(call, p.intelligence, 1, floor_of[3], step);
+    if (!done) send_line(call, "Your request is not possible.");
+}
+
+void leave_life_point_screen(PlayerCall& call) {
+    auto& p = call.player();
+    double sum = p.strength + p.dexterity + p.intelligence + p.constitution;
+    p.level = store16(std::floor(sum / 80) + 1);
+    p.hit_points = p.constitution;
+    p.experience = store16(p.experience + p.level * call.life_points * 100);
+}
+
+}  // namespace
+
+void allocate_life_points(PlayerCall& call) {
+    for (;;) {
+        show_life_point_screen(call);
+        send_text(call, "<A>dd, <S>ubtract, or <Q>uit ? ");
+        std::string reply = get_reply(call);
+        if (reply == "A" || reply == "S") {
+            change_attribute(call, reply == "A" ? 1 : -1);
+        } else if (reply == "Q") {
+            leave_life_point_screen(call);
+            return;
+        } else {
+            send_line(call, "Your request is not possible.");
+        }
+    }
+}
+
+void create_character(PlayerCall& call) {
+    auto& p = call.player();
+    send_line(call, "Your crest is not in the Great Hall.");
+    send_line(call, "We'll enter it now and issue you a small tribute.");
+    p.last_date = door::date_text(call);
+    p.name = ask_name(call);
+    send_line(call, "Declare thy race!");
+    send_line(call, "<H>uman, <D>warf,");
+    send_line(call, "<E>lf, or <O>rc.");
+    send_text(call, "Which shall it be (H/D/E/O)? ");
+    RaceModifiers race = race_for(get_reply(call));
+    p.constitution = static_cast<std::int16_t>(roll(call, 10, 20 + race.constitution));
+    p.dexterity = static_cast<std::int16_t>(roll(call, 10, 20 + race.dexterity));
+    p.strength = static_cast<std::int16_t>(roll(call, 10, 20 + race.strength));
+    p.intelligence = static_cast<std::int16_t>(roll(call, 10, 20 + race.intelligence));
+    call.auto_map = 1;
+    p.calls_today = 1;
+    p.slain_by = 0;
+    for (int location = 1; location <= 5; ++location) p.armour[static_cast<std::size_t>(location - 1)] = 0;
+    p.in_dungeon = 0;
+    p.armour[5] = 1;
+    p.armour[6] = 1;
+    p.gold = static_cast<std::int16_t>(roll(call, 10, 20));
+    p.map_y = static_cast<std::int16_t>(roll(call, 10, 20));
+    p.map_x = static_cast<std::int16_t>(roll(call, 10, 20));
+    p.food = 35;
+    p.water = 4;
+    p.reserved1 = 1;
+    p.experience = 0;
+    p.fight_flee = 1;
+    p.reserved2 = 1;
+    p.weapon = 1;
+    p.turns = 50;
+    p.hit_points = p.constitution;
+    p.home_y = 0;
+    p.home_x = 0;
+    call.life_points = 10;
+    send_line(call, "You have 10 Life Pts.");
+    p.spell_points = p.intelligence;
+    send_line(call, "With these you may add to :");
+    call.attribute_floor = {0, 0, 0, 0};
+    allocate_life_points(call);
+}
+
+}  // namespace orv::player

@@ -1,0 +1,84 @@
+#include "player/game_entry.hpp"
+
+#include "door/call_clock.hpp"
+#include "door/exits.hpp"
+#include "door/input.hpp"
+#include "door/output.hpp"
+#include "player/creation.hpp"
+#include "player/name_tables.hpp"
+#include "player/player_call.hpp"
+
+namespace orv::player {
+namespace {
+
+constexpr int daily_entries = 20;
+
+std::string without_trailing_blanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+int free_slot(const PlayerCall& call) {
+    for (int r = 1; r <= static_cast<int>(roster_records); ++r)
+        if (call.roster[static_cast<std::size_t>(r)].is_free()) return r;
+    return 0;
+}
+
+void apply_daily_rules(PlayerCall& call) {
+    auto& p = call.player();
+    std::string today = door::date_text(call);
+    if (p.last_date.substr(0, 5) != today.substr(0, 5)) {
+        p.last_date = today;
+        p.turns = 50;
+        p.calls_today = 0;
+    } else {
+        p.calls_today = static_cast<std::int16_t>(p.calls_today < 32767 ? p.calls_today + 1 : 32767);
+    }
+    if (p.calls_today > daily_entries) {
+        door::send_line(call, "Thou hast journeyed far enough this day.");
+        save_roster(call);
+        door::return_to_bbs(call);
+    }
+}
+
+// A slayer outside the roster can only come from a damaged file; it is taken
+// as a death of the character's own.
+void tell_slayer(PlayerCall& call) {
+    int slayer = call.player().slain_by;
+    if (slayer < 0 || slayer > static_cast<int>(roster_records)) slayer = call.slot;
+    const auto& by = call.roster[static_cast<std::size_t>(slayer)];
+    door::send_line(call, "Thou hast been slain by  " + NameTables::title(by.level) + " " + by.name);
+}
+
+}  // namespace
+
+int find_caller_slot(const PlayerCall& call) {
+    const std::string caller = without_trailing_blanks(call.caller.caller_name.substr(0, owner_width));
+    for (int r = 1; r <= static_cast<int>(roster_records); ++r)
+        if (without_trailing_blanks(call.roster[static_cast<std::size_t>(r)].owner_name) == caller) return r;
+    return 0;
+}
+
+void game_entry(PlayerCall& call) {
+    door::send_text(call, "Do you want color graphics? <Y/N>");
+    call.state.colour_on = door::get_reply(call) == "Y";
+    load_roster(call);
+    int slot = find_caller_slot(call);
+    if (slot > 0) {
+        call.slot = slot;
+        call.auto_map = 1;
+        apply_daily_rules(call);
+        if (call.player().slain_by == 0) return;
+        tell_slayer(call);
+        create_character(call);
+        return;
+    }
+    call.slot = free_slot(call);
+    if (call.slot > 0) {
+        call.player().bank_gold = 0;
+        call.player().owner_name = call.caller.caller_name;
+    }
+    create_character(call);
+}
+
+}  // namespace orv::player

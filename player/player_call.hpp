@@ -1,0 +1,37 @@
+#pragma once
+// The player's part of a call: the roster, the caller's slot and the dice.
+
+#include <array>
+
+#include "door/link.hpp"
+#include "player/dice.hpp"
+#include "player/roster.hpp"
+
+namespace orv::player {
+
+struct PlayerCall : door::Link {
+    PlayerCall(platform::Devices& devices, platform::Clock& clock, RandomSource& dice, std::string folder,
+               std::vector<std::string> arguments)
+        : door::Link(devices, clock, std::move(folder), std::move(arguments)), dice(dice) {}
+
+    RandomSource& dice;
+    Roster roster{};
+    // The roster as it stood in the file when this call last read or wrote it.
+    Roster roster_as_loaded{};
+    int slot = 0;
+    int auto_map = 1;
+
+    // The life-point screen's unspent points and lowest attribute values
+    // (strength, dexterity, constitution, intelligence).
+    double life_points = 0;
+    std::array<int, 4> attribute_floor{};
+
+    PlayerState& player() { return roster[static_cast<std::size_t>(slot)]; }
+};
+
+void load_roster(PlayerCall& call);
+void save_roster(PlayerCall& call);
+
+inline int roll(PlayerCall& call, int lo, int hi) { return roll(call.dice, lo, hi); }
+
+}  // namespace orv::player

@@ -1,0 +1,48 @@
+#pragma once
+// One player's state and its 180-byte record in Herodb.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orv::player {
+
+inline constexpr std::size_t record_size = 180;
+inline constexpr std::size_t roster_records = 10;
+inline constexpr std::size_t name_width = 40;
+inline constexpr std::size_t owner_width = 40;
+inline constexpr std::size_t date_width = 8;
+inline constexpr std::size_t integer_count = 35;
+
+struct PlayerState {
+    std::string name, owner_name, last_date;
+    std::int16_t home_y = 0, home_x = 0, slain_by = 0, turns = 0, constitution = 0, hit_points = 0;
+    std::int16_t gold = 0, bank_gold = 0, experience = 0, level = 0, fight_flee = 0, food = 0, water = 0;
+    std::int16_t reserved1 = 0, reserved2 = 0, weapon = 0, map_y = 0, map_x = 0, calls_today = 0;
+    std::int16_t hidden = 0, dexterity = 0, strength = 0, intelligence = 0;
+    // Grade worn at body locations 1 to 7 (Right Leg .. Abdomen), index location - 1.
+    std::array<std::int16_t, 7> armour{};
+    std::int16_t in_dungeon = 0, spell_points = 0, reserved3 = 0, reserved4 = 0, reserved5 = 0;
+
+    bool is_free() const { return name.compare(0, 6, "UNUSED") == 0; }
+    bool operator==(const PlayerState&) const = default;
+};
+
+// The 35 integers in record order (home_y first, reserved5 last).
+std::int16_t& integer_field(PlayerState& player, std::size_t index);
+std::int16_t integer_field(const PlayerState& player, std::size_t index);
+
+// A text cut or padded with blanks to a field's width.
+std::string fitted(std::string_view text, std::size_t width);
+
+// Encodes a player as a record; the 22 unused bytes are zero.
+std::string encode_record(const PlayerState& player);
+// Decodes a record of at least record_size bytes; texts keep their blanks.
+PlayerState decode_record(std::string_view bytes);
+
+// A free record as the initialiser writes it.
+PlayerState free_player();
+
+}  // namespace orv::player

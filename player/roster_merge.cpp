@@ -1,0 +1,64 @@
+#include "player/roster_merge.hpp"
+
+#include "player/numbers.hpp"
+
+namespace orv::player {
+namespace {
+
+constexpr std::size_t gold_index = 6, bank_gold_index = 7, experience_index = 8;
+
+void merge_text(std::string& result, const std::string& as_loaded, const std::string& mine, const std::string& in_file,
+                std::size_t width) {
+    result = fitted(mine, width) == fitted(as_loaded, width) ? in_file : mine;
+}
+
+bool claimed(const PlayerState& as_loaded, const PlayerState& mine) {
+    return as_loaded.is_free() && encode_record(mine) != encode_record(as_loaded);
+}
+
+bool same_occupant(const PlayerState& a, const PlayerState& b) {
+    return fitted(a.name, name_width) == fitted(b.name, name_width) &&
+           fitted(a.owner_name, owner_width) == fitted(b.owner_name, owner_width);
+}
+
+}  // namespace
+
+PlayerState merge_player(const PlayerState& as_loaded, const PlayerState& mine, const PlayerState& in_file) {
+    PlayerState result;
+    merge_text(result.name, as_loaded.name, mine.name, in_file.name, name_width);
+    merge_text(result.owner_name, as_loaded.owner_name, mine.owner_name, in_file.owner_name, owner_width);
+    merge_text(result.last_date, as_loaded.last_date, mine.last_date, in_file.last_date, date_width);
+    for (std::size_t i = 0; i < integer_count; ++i) {
+        std::int16_t base = integer_field(as_loaded, i), own = integer_field(mine, i), theirs = integer_field(in_file, i);
+        std::int16_t& out = integer_field(result, i);
+        if (own == base) out = theirs;
+        else if (theirs == base) out = own;
+        else if (i == gold_index || i == bank_gold_index || i == experience_index) out = store16(theirs + (own - base));
+        else out = own;
+    }
+    return result;
+}
+
+MergedRoster merge_roster(const Roster& as_loaded, const Roster& mine, const Roster& in_file, int slot) {
+    MergedRoster merged;
+    merged.roster[0] = mine[0];
+    merged.slot = slot;
+    for (std::size_t r = 1; r <= roster_records; ++r) merged.roster[r] = merge_player(as_loaded[r], mine[r], in_file[r]);
+    if (slot < 1 || !claimed(as_loaded[slot], mine[slot]) || same_occupant(as_loaded[slot], in_file[slot]))
+        return merged;
+
+    // Another node took this free slot first: its character stays.
+    merged.roster[slot] = in_file[slot];
+    merged.moved = true;
+    for (int r = 1; r <= static_cast<int>(roster_records); ++r) {
+        if (r == slot || !in_file[r].is_free() || !(mine[r] == as_loaded[r])) continue;
+        merged.roster[r] = mine[slot];
+        merged.slot = r;
+        return merged;
+    }
+    merged.roster[0] = mine[slot];
+    merged.slot = 0;
+    return merged;
+}
+
+}  // namespace orv::player

@@ -1,0 +1,24 @@
+#pragma once
+// Merging this call's roster into what another node may have saved meanwhile.
+
+#include "player/roster.hpp"
+
+namespace orv::player {
+
+// A field this call did not change keeps the file's value; one only this call
+// changed takes this call's; gold, bank gold and experience changed on both
+// sides add both changes; any other field changed on both takes this call's.
+PlayerState merge_player(const PlayerState& as_loaded, const PlayerState& mine, const PlayerState& in_file);
+
+struct MergedRoster {
+    Roster roster;
+    // The caller's slot after the merge; 0 when a new character found no room.
+    int slot = 0;
+    bool moved = false;
+};
+
+// A free slot this call claimed that another node claimed meanwhile is not
+// overwritten: the new character moves to another free slot, or is dropped.
+MergedRoster merge_roster(const Roster& as_loaded, const Roster& mine, const Roster& in_file, int slot);
+
+}  // namespace orv::player

@@ -1,0 +1,27 @@
+#include "world/map_grid.hpp"
+
+namespace orv::world {
+
+bool inside_map(int row, int column) { return row >= 1 && row <= map_size && column >= 1 && column <= map_size; }
+
+MapGrid::MapGrid() {
+    for (auto& row : rows_) row.assign(map_size, missing_cell);
+}
+
+char MapGrid::tile_at(int row, int column) const {
+    if (!inside_map(row, column)) return missing_cell;
+    return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
+
+void MapGrid::set_tile(int row, int column, char tile) {
+    if (inside_map(row, column)) rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = tile;
+}
+
+void MapGrid::set_row(int row, const std::string& record) {
+    if (row < 1 || row > map_size) return;
+    std::string& cells = rows_[static_cast<std::size_t>(row - 1)];
+    cells = record.substr(0, map_size);
+    cells.resize(map_size, missing_cell);
+}
+
+}  // namespace orv::world

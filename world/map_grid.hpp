@@ -1,0 +1,29 @@
+#pragma once
+// One level of the world in memory: 100 rows of 100 tile codes, addressed
+// from 1, as read from its map file and changed during the call.
+
+#include <array>
+#include <string>
+
+namespace orv::world {
+
+inline constexpr int map_size = 100;
+// Stands in for cells a short map file does not hold; impassable.
+inline constexpr char missing_cell = '^';
+
+class MapGrid {
+public:
+    MapGrid();
+    // The tile of a cell; a cell outside the map reads as impassable.
+    char tile_at(int row, int column) const;
+    void set_tile(int row, int column, char tile);
+    // Row `row` (1 to 100) from a map file's record; short records are padded.
+    void set_row(int row, const std::string& record);
+
+private:
+    std::array<std::string, map_size> rows_;
+};
+
+bool inside_map(int row, int column);
+
+}  // namespace orv::world

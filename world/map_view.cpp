@@ -1,0 +1,71 @@
+#include "world/map_view.hpp"
+
+#include "door/output.hpp"
+#include "door/text.hpp"
+#include "platform/files.hpp"
+#include "world/call.hpp"
+
+namespace orv::world {
+namespace {
+
+constexpr std::size_t map_bytes = map_size * map_size;
+
+void lay_overlay(Call& call) {
+    auto& grid = call.grid;
+    const auto& me = call.player();
+    grid.set_tile(me.map_y, me.map_x, ' ');
+    for (int r = 1; r <= static_cast<int>(player::roster_records); ++r) {
+        const auto& other = call.roster[static_cast<std::size_t>(r)];
+        if (r != call.slot) {
+            if (other.is_free() || other.slain_by != 0) continue;
+            grid.set_tile(other.map_y, other.map_x, other.hidden == 0 ? 'A' : 'a');
+            if (other.home_y != 0) grid.set_tile(other.home_y, other.home_x, '*');
+        } else if (other.home_y != 0) {
+            grid.set_tile(other.home_y, other.home_x, '@');
+        }
+    }
+}
+
+char window_cell(Call& call, int row, int column, int sight) {
+    const auto& me = call.player();
+    if (!inside_map(row, column)) return ' ';
+    if (row == me.map_y && column == me.map_x) return 'P';
+    char tile = call.grid.tile_at(row, column);
+    if (tile == 'M' && sight > me.intelligence) return ' ';
+    if (tile == 's') return ':';
+    return tile;
+}
+
+}  // namespace
+
+void load_map(Call& call) {
+    bool dungeon = call.player().in_dungeon != 0;
+    std::string bytes = platform::read_prefix(call.path(dungeon ? "dun1.dat" : "map.dat"), map_bytes);
+    for (int n = 1; n <= map_size; ++n) {
+        std::size_t start = static_cast<std::size_t>(n - 1) * map_size;
+        call.grid.set_row(n, start < bytes.size() ? bytes.substr(start, map_size) : std::string());
+        if (n % 10 == 0) door::send_text(call, ".");
+    }
+    if (!dungeon) lay_overlay(call);
+}
+
+void show_map(Call& call) {
+    const auto& me = call.player();
+    int sight = player::roll(call, 1, 200);
+    door::send_blank(call);
+    call.state.text_colour = 11;
+    door::send_line(call, "#############");
+    for (int row = me.map_y - 3; row <= me.map_y + 3; ++row) {
+        std::string line = "#";
+        for (int column = me.map_x - 5; column <= me.map_x + 5; ++column) line += window_cell(call, row, column, sight);
+        door::send_line(call, line + "#");
+    }
+    door::send_line(call, "#############");
+    call.state.text_colour = 1;
+    door::send_line(call, "World Co-ords");
+    door::send_line(call, " X: " + door::plain_number(me.map_x) + " Y: " + door::plain_number(me.map_y));
+    door::send_line(call, " Turns = " + door::plain_number(me.turns));
+    call.state.text_colour = 4;
+}
+
+}  // namespace orv::world

@@ -1,0 +1,25 @@
+#include <new>
+
+#include "door/exits.hpp"
+#include "door/startup.hpp"
+#include "platform/error.hpp"
+#include "world/call.hpp"
+#include "world/command_loop.hpp"
+
+namespace orv::world {
+
+door::ExitStatus run_call(Call& call) {
+    try {
+        door::start_door(call);
+        play(call);
+    } catch (const door::CallEnded& ended) {
+        call.close_all();
+        return ended.status;
+    } catch (const platform::DoorError& failure) {
+        return door::handle_error(call, failure.number);
+    } catch (const std::bad_alloc&) {
+        return door::handle_error(call, platform::err::out_of_memory);
+    }
+}
+
+}  // namespace orv::world
