@@ -1,0 +1,41 @@
+// rosterinit: prepares the player file Herodb with ten free records. Silent
+// when it succeeds; one line on standard error when it cannot.
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "platform/error.hpp"
+#include "player/roster.hpp"
+#include "rosterinit/rosterinit.hpp"
+
+namespace {
+
+const char* reason_for(int number) {
+    switch (number) {
+    case orv::platform::err::file_not_found: return "its folder does not exist";
+    case orv::platform::err::permission_denied: return "permission denied";
+    case orv::platform::err::disk_full: return "the disk is full";
+    case orv::platform::err::path_not_found: return "the path does not lead to a folder";
+    case orv::platform::err::device_io_error: return "device I/O error";
+    case orv::platform::err::too_many_files: return "too many open files";
+    default: return "it cannot be written";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char**) {
+    if (argc > 1) {
+        std::cerr << "rosterinit: takes no arguments; run it in the door's folder\n";
+        return 2;
+    }
+    try {
+        orv::rosterinit::initialise_roster(orv::player::roster_file_name);
+    } catch (const orv::platform::DoorError& failure) {
+        std::cerr << "rosterinit: cannot write " << orv::player::roster_file_name << ": " << reason_for(failure.number)
+                  << " (error " << failure.number << ")\n";
+        return 1;
+    }
+    return 0;
+}

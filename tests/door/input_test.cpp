@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "door/input.hpp"
+#include "door/output.hpp"
+#include "tests/support/harness.hpp"
+
+namespace orv::test {
+namespace {
+
+TEST(Input, EchoesAndUpperCases) {
+    Harness h;
+    auto& call = h.ready_call();
+    h.type("yes\r");
+    EXPECT_EQ(door::get_reply(call), "YES");
+    EXPECT_EQ(h.received(), "yes\r\n");
+    EXPECT_EQ(h.devices.console.screen, "yes\n");
+}
+
+TEST(Input, EmptyReply) {
+    Harness h;
+    auto& call = h.ready_call();
+    h.type("\r");
+    EXPECT_EQ(door::get_reply(call), "");
+}
+
+TEST(Input, LineEndCarriesTheColours) {
+    Harness h;
+    auto& call = h.ready_call();
+    call.state.colour_on = true;
+    call.state.text_colour = 2;
+    h.type("n\r");
+    door::get_reply(call);
+    EXPECT_EQ(h.received(), "n\x1b[32;40m\r\x1b[0m\n");
+}
+
+TEST(Input, StackedRepliesFeedLaterCalls) {
+    Harness h;
+    auto& call = h.ready_call();
+    h.type("n;e;s\r");
+    EXPECT_EQ(door::get_reply(call), "N");
+    EXPECT_EQ(call.state.pending_input, "e\rs\r");
+    EXPECT_EQ(door::get_reply(call), "E");
+    EXPECT_EQ(door::get_reply(call), "S");
+    EXPECT_EQ(h.received(), "n;e;s\r\ne\r\ns\r\n");
+}
+
+TEST(Input, EraseWithBackspaceAndBell) {
+    Harness h;
+    auto& call = h.ready_call();
+    h.type("\bab\bc\x07\x07\x07" "d\r");
+    EXPECT_EQ(door::get_reply(call), "D");
+    EXPECT_EQ(h.received(), "ab\b \bc\b \b\b \bd\r\n");
+    EXPECT_EQ(h.devices.console.screen, "d\n");
+}
+
+TEST(Input, IgnoredCodesAreNotEchoed) {
+    Harness h;
+    auto& call = h.ready_call();
+    std::string typed;
+    for (int c = 0; c < 256; ++c)
+        if (c != 13 && c != 8 && c != 7 && c != ';') typed += static_cast<char>(c);
+    h.type(typed + "\r");
+    std::string accepted;
+    for (int c = 32; c <= 128; ++c)
+        if (c != ';') accepted += static_cast<char>(c);
+    std::string reply = door::get_reply(call);
+    EXPECT_EQ(h.received(), accepted + "\r\n");
+    EXPECT_EQ(reply.size(), accepted.size());
+    EXPECT_EQ(static_cast<unsigned char>(reply.back()), 128);
+}
+
+TEST(Input, RepliesStopAt255AfterEchoingTheRest) {
+    Harness h;
+    auto& call = h.ready_call();
+    h.type(std::string(300, 'x') + "\r");
+    EXPECT_EQ(door::get_reply(call), std::string(255, 'X'));
+    EXPECT_EQ(h.received(), std::string(300, 'x') + "\r\n");
+}
+
+TEST(Input, LocalKeyDuringARemoteCallCountsAsTyping) {
+    Harness h;
+    auto& call = h.ready_call();
+    h.devices.console.keys = {key("q"), key(std::string("\0H", 2)), key("\r")};
+    EXPECT_EQ(door::get_reply(call), "Q");
+    EXPECT_EQ(h.received(), "q\r\n");
+}
+
+TEST(Input, InactivityCountsFromTheStartOfTheReply) {
+    Harness h;
+    auto& call = h.ready_call();
+    // A key every minute never finishes the line inside five minutes.
+    for (int minute = 0; minute < 10; ++minute)
+        h.devices.on_wait.push_back([&] {
+            h.clock.advance(60);
+            h.type("a");
+        });
+    auto status = h.run_step([&] { door::get_reply(call); });
+    EXPECT_EQ(status, door::ExitStatus::inactivity);
+    EXPECT_EQ(h.received(), "aaaaaNO INPUT IN 5 MINUTES! YOU'RE LOGGED OFF!\r\n");
+    EXPECT_TRUE(h.devices.line.closed);
+}
+
+TEST(Input, InactivityMessageRepeatsTheFieldAsWritten) {
+    Harness h;
+    auto& call = h.ready_call();
+    call.config.idle_minutes_text = "2 ";
+    h.devices.on_wait.push_back([&] { h.clock.advance(121); });
+    EXPECT_EQ(h.run_step([&] { door::get_reply(call); }), door::ExitStatus::inactivity);
+    EXPECT_EQ(h.received(), "NO INPUT IN 2  MINUTES! YOU'RE LOGGED OFF!\r\n");
+    EXPECT_DOUBLE_EQ(h.devices.last_wait_timeout, 121);
+}
+
+TEST(Input, LocalModeHasNoInactivityLimit) {
+    Harness h;
+    auto& call = h.ready_call(true);
+    h.devices.on_wait.push_back([&] { h.clock.advance(30 * 60); });
+    h.devices.on_wait.push_back([&] { h.devices.console.keys.push_back(key("\r")); });
+    EXPECT_EQ(door::get_reply(call), "");
+    EXPECT_DOUBLE_EQ(h.devices.last_wait_timeout, -1);
+}
+
+TEST(Input, CarrierLostWhileWaiting) {
+    Harness h;
+    auto& call = h.ready_call();
+    h.type("ab");
+    EXPECT_EQ(h.run_step([&] { door::get_reply(call); }), door::ExitStatus::carrier_lost);
+    EXPECT_EQ(h.received(), "ab");
+}
+
+}  // namespace
+}  // namespace orv::test

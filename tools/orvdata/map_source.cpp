@@ -1,0 +1,101 @@
+#include "tools/orvdata/map_source.hpp"
+
+#include <string_view>
+
+namespace orv::orvdata {
+namespace {
+
+constexpr int size = 100;
+constexpr std::string_view alphabet = " ?W^):-*AaMmHTC@BD$edstp";
+constexpr std::string_view blocking = "^):-*";
+constexpr int start_first = 10, start_last = 20;
+
+void add(std::vector<Problem>& list, const std::string& file, int line, int column, std::string message) {
+    list.push_back({file, line, column, std::move(message)});
+}
+
+}  // namespace
+
+std::string Problem::text() const {
+    std::string where = file;
+    if (line > 0) where += ":" + std::to_string(line);
+    if (column > 0) where += ":" + std::to_string(column);
+    return where + ": " + message;
+}
+
+bool impassable(char tile) {
+    return blocking.find(tile) != std::string_view::npos || alphabet.find(tile) == std::string_view::npos;
+}
+
+MapSource read_map_source(const std::string& file, const std::string& text, CheckResult& result) {
+    MapSource source{file, {}};
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string row = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!row.empty() && row.back() == '\r') row.pop_back();
+        source.rows.push_back(std::move(row));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    for (std::size_t n = 0; n < source.rows.size(); ++n) {
+        const std::string& row = source.rows[n];
+        int line = static_cast<int>(n + 1);
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            auto c = static_cast<unsigned char>(row[k]);
+            int column = static_cast<int>(k + 1);
+            if (c < 32 || c >= 127) {
+                add(result.errors, file, line, column, "byte " + std::to_string(c) + " would not show on a caller's screen");
+            } else if (alphabet.find(static_cast<char>(c)) == std::string_view::npos) {
+                add(result.warnings, file, line, column,
+                    std::string("code '") + static_cast<char>(c) + "' is not in the tile alphabet; it is impassable");
+            }
+        }
+        if (row.size() != size)
+            add(result.errors, file, line, 0, "has " + std::to_string(row.size()) + " codes, not 100");
+    }
+    if (source.rows.size() != size)
+        add(result.errors, file, 0, 0, "has " + std::to_string(source.rows.size()) + " lines, not 100");
+    return source;
+}
+
+void check_world(const MapSource& world, const MapSource& dungeon, CheckResult& result) {
+    auto cell = [](const MapSource& source, int y, int x) -> char {
+        if (y > static_cast<int>(source.rows.size())) return '\0';
+        const std::string& row = source.rows[static_cast<std::size_t>(y - 1)];
+        return x <= static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x - 1)] : '\0';
+    };
+    for (int y = 1; y <= size; ++y) {
+        for (int x = 1; x <= size; ++x) {
+            char above = cell(world, y, x), below = cell(dungeon, y, x);
+            if (above == 'D' && below != 'e')
+                add(result.errors, world.file, y, x, "Dungeon entrance without an Exit 'e' at the same cell of " + dungeon.file);
+            if (below == 'e' && above != 'D')
+                add(result.errors, dungeon.file, y, x, "Exit without a Dungeon entrance 'D' at the same cell of " + world.file);
+            bool start_area = y >= start_first && y <= start_last && x >= start_first && x <= start_last;
+            if (start_area && above != '\0' && impassable(above))
+                add(result.errors, world.file, y, x, "impassable cell in the start area (rows and columns 10 to 20)");
+        }
+    }
+}
+
+std::string map_file_bytes(const MapSource& source) {
+    std::string bytes;
+    bytes.reserve(size * size);
+    for (const auto& row : source.rows) bytes += row;
+    return bytes;
+}
+
+std::string map_file_text(const std::string& bytes) {
+    std::string text;
+    for (std::size_t start = 0; start < bytes.size(); start += size) {
+        for (char c : bytes.substr(start, size)) {
+            auto code = static_cast<unsigned char>(c);
+            text += code >= 32 && code < 127 ? c : '.';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace orv::orvdata
