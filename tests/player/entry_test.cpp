@@ -1,1 +1,156 @@
-// pending
+#include <gtest/gtest.h>
+
+#include "player/game_entry.hpp"
+#include "tests/support/harness.hpp"
+
+namespace orv::test {
+namespace {
+
+const std::string teleport =
+    "Teleporting to Orvanth. \r\nContact made.\r\nPlease wait while we align the transmitter.\r\n\r\n"
+    "Establishing beam trajectory...........Locked on, sending NOW.\r\n";
+const std::string creation_start = "Your crest is not in the Great Hall.\r\nWe'll enter it now and issue you a small tribute.\r\n";
+
+struct Entry : ::testing::Test {
+    Harness h;
+    void SetUp() override {
+        h.folder.write("map.dat", map_with({}));
+        h.folder.write("dun1.dat", map_with({}));
+    }
+    std::string after_colour() const { return h.received().substr(std::string("Do you want color graphics? <Y/N>n\r\n").size()); }
+};
+
+TEST_F(Entry, KnownCallerResumesTheSameDay) {
+    auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
+    john.calls_today = 4;
+    h.write_roster({{4, john}});
+    h.type("n\rc\ry\r");
+    EXPECT_EQ(h.run(), door::ExitStatus::normal);
+    EXPECT_EQ(after_colour().substr(0, teleport.size()), teleport);
+    EXPECT_EQ(h.call->slot, 4);
+    auto saved = h.read_roster()[4];
+    EXPECT_EQ(saved.calls_today, 5);
+    EXPECT_EQ(saved.last_date, "12-20-19");
+}
+
+TEST_F(Entry, FirstEntryOfANewDayResetsTurns) {
+    auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
+    john.last_date = "12-19-19";
+    john.turns = 3;
+    john.calls_today = 20;
+    h.write_roster({{2, john}});
+    h.type("n\rc\ry\r");
+    EXPECT_EQ(h.run(), door::ExitStatus::normal);
+    auto saved = h.read_roster()[2];
+    EXPECT_EQ(saved.turns, 50);
+    EXPECT_EQ(saved.calls_today, 0);
+    EXPECT_EQ(saved.last_date, "12-20-19");
+}
+
+TEST_F(Entry, SameMonthAndDayAYearLaterIsTheSameDay) {
+    auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
+    john.last_date = "12-20-18";
+    john.turns = 3;
+    h.write_roster({{1, john}});
+    h.type("n\rc\ry\r");
+    h.run();
+    EXPECT_EQ(h.read_roster()[1].turns, 3);
+}
+
+TEST_F(Entry, TheTwentySecondEntryOfADayIsRefusedAndCounted) {
+    auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
+    john.calls_today = 20;
+    h.write_roster({{1, john}});
+    h.type("n\r");
+    EXPECT_EQ(h.run(), door::ExitStatus::normal);
+    EXPECT_EQ(after_colour(), "Thou hast journeyed far enough this day.\r\nReturning to Test BBS\r\n");
+    EXPECT_EQ(h.read_roster()[1].calls_today, 21);
+}
+
+TEST_F(Entry, SlainCharacterHearsWhoSlewItAndStartsAgainInItsSlot) {
+    auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
+    john.slain_by = 2;
+    john.bank_gold = 500;
+    auto brutus = character("BRUTUS", "BOB", 40, 40);
+    brutus.level = 3;
+    h.write_roster({{5, john}, {2, brutus}});
+    h.type("n\r");
+    h.run();
+    const std::string told = "Thou hast been slain by  Squire BRUTUS" + std::string(34, ' ') + "\r\nYour cr";
+    EXPECT_EQ(after_colour().substr(0, told.size()), told);
+    EXPECT_EQ(h.call->slot, 5);
+    EXPECT_EQ(h.call->player().bank_gold, 500);
+}
+
+TEST_F(Entry, SlainByADamagedSlotNumberCountsAsItsOwnDeath) {
+    auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
+    john.slain_by = 99;
+    h.write_roster({{5, john}});
+    h.type("n\r");
+    h.run();
+    EXPECT_EQ(after_colour().substr(0, 35), "Thou hast been slain by  Serf SIR J");
+}
+
+TEST_F(Entry, NewCallerTakesTheFirstFreeSlot) {
+    h.write_roster({{1, character("OTHER", "JANE DOE", 30, 30)}});
+    auto before = h.read_roster()[2];
+    before.bank_gold = 77;
+    h.type("n\r");
+    h.run();
+    EXPECT_EQ(after_colour().substr(0, creation_start.size()), creation_start);
+    EXPECT_EQ(h.call->slot, 2);
+    EXPECT_EQ(h.call->player().owner_name, "JOHN SMITH");
+    EXPECT_EQ(h.call->player().bank_gold, 0);
+}
+
+TEST_F(Entry, WholeNameMatchOnly) {
+    struct Case {
+        const char* stored;
+        int slot;
+    } cases[] = {{"JOHN SMITHSON", 2}, {"JOHN SMITH", 1}, {"john smith", 2}, {"JOHN SMIT", 2}};
+    for (const auto& c : cases) {
+        Harness fresh;
+        fresh.write_roster({{1, character("HERO", c.stored, 30, 30)}});
+        auto& call = fresh.ready_call();
+        player::load_roster(call);
+        EXPECT_EQ(player::find_caller_slot(call), c.slot == 1 ? 1 : 0) << c.stored;
+    }
+}
+
+TEST_F(Entry, LongCallerNameMatchesItsStoredFortyCharacters) {
+    h.files.drop[6] = std::string(30, 'A');
+    h.files.drop[7] = std::string(30, 'B');
+    h.write_door_files();
+    h.write_roster({{6, character("HERO", std::string(30, 'A') + " " + std::string(9, 'B'), 30, 30)}});
+    h.type("n\r");
+    h.run();
+    EXPECT_EQ(h.call->slot, 6);
+}
+
+TEST_F(Entry, FullRosterPlaysInTheSpareSlotUnsaved) {
+    std::vector<std::pair<int, player::PlayerState>> full;
+    for (int r = 1; r <= 10; ++r) full.push_back({r, character("HERO", "OWNER" + std::to_string(r), 30, 30)});
+    h.write_roster(full);
+    std::string before = h.folder.read("Herodb");
+    h.type("n\rNEWBIE\rh\rq\rc\ry\r");
+    EXPECT_EQ(h.run(), door::ExitStatus::normal);
+    EXPECT_EQ(h.call->slot, 0);
+    EXPECT_EQ(h.folder.read("Herodb"), before);
+}
+
+TEST_F(Entry, ColourAnswer) {
+    struct Case {
+        const char* reply;
+        bool colour;
+    } cases[] = {{"y", true}, {"Y", true}, {"yes", false}, {"", false}, {"n", false}};
+    for (const auto& c : cases) {
+        Harness fresh;
+        fresh.write_roster();
+        fresh.type(std::string(c.reply) + "\r");
+        fresh.run();
+        EXPECT_EQ(fresh.call->state.colour_on, c.colour) << c.reply;
+    }
+}
+
+}  // namespace
+}  // namespace orv::test
