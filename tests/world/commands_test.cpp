@@ -1,1 +1,138 @@
-// pending
+#include <gtest/gtest.h>
+
+#include "tests/support/harness.hpp"
+#include "world/command_loop.hpp"
+
+namespace orv::test {
+namespace {
+
+struct Commands : ::testing::Test {
+    Harness h;
+    world::Call* call = nullptr;
+    void SetUp() override {
+        h.write_roster({{3, character("ME", "JOHN SMITH", 50, 50)}});
+        call = &h.ready_call();
+        player::load_roster(*call);
+        call->slot = 3;
+        call->grid.set_row(50, std::string(100, ' '));
+    }
+    std::string command(const std::string& replies) {
+        h.devices.line.received.clear();
+        h.type(replies);
+        world::command_prompt(*call);
+        return h.received();
+    }
+    std::optional<door::ExitStatus> ending(const std::string& replies) {
+        h.devices.line.received.clear();
+        h.type(replies);
+        return h.run_step([&] { world::command_prompt(*call); });
+    }
+};
+
+const std::string prompt = "\r\nCommand <?CEFHLMQSTV> ";
+
+TEST_F(Commands, HelpForEmptyAndUnknownReplies) {
+    const std::string help =
+        "Pardon, sire?\r\n\r\n"
+        "<M>ove           <?>Help\r\n"
+        "<T>oggle map     <Q>uit\r\n"
+        "<S>tatus         <F>ight\r\n"
+        "<C>amp           <H>ide \r\n"
+        "<L>ook at map    <E>stablish \r\n"
+        "<V>iew armor                 \r\n\r\n";
+    EXPECT_EQ(command("\r"), prompt + "\r\n" + help);
+    EXPECT_EQ(command("x\r"), prompt + "x\r\n" + help);
+    EXPECT_EQ(command("?\r"), prompt + "?\r\n" + help);
+}
+
+TEST_F(Commands, TogglesReportTheirState) {
+    EXPECT_EQ(command("t\r"), prompt + "t\r\nAutomatic Map Display OFF\r\n");
+    EXPECT_EQ(command("t\r"), prompt + "t\r\nAutomatic Map Display ON\r\n");
+    EXPECT_EQ(call->auto_map, 1);
+    EXPECT_EQ(command("f\r"), prompt + "f\r\nAutomatic Studlyness OFF\r\n");
+    EXPECT_EQ(call->player().fight_flee, 0);
+    EXPECT_EQ(command("f\r"), prompt + "f\r\nAutomatic Studlyness ON\r\n");
+}
+
+TEST_F(Commands, ScreensAndLook) {
+    EXPECT_NE(command("s\r").find("Spells       :  2\r\n"), std::string::npos);
+    EXPECT_NE(command("v\r").find("        Armor Worn\r\n"), std::string::npos);
+    EXPECT_NE(command("l\r").find("World Co-ords\r\n X: 50 Y: 50\r\n"), std::string::npos);
+    EXPECT_NE(command("mt\rq\r").find("Enter direction"), std::string::npos);  // M followed by T acts as M
+}
+
+TEST_F(Commands, Establish) {
+    auto& p = call->player();
+    p.gold = 349;
+    EXPECT_EQ(command("e\r"), prompt + "e\r\nAlas, your purse doth not contain enough.\r\n");
+    p.gold = 350;
+    EXPECT_EQ(command("e\rn\r"), prompt + "e\r\nConfirm. Establish in this place? <Y/N>n\r\n");
+    EXPECT_EQ(p.home_y, 0);
+    command("e\ry\r");
+    EXPECT_EQ(p.gold, 0);
+    EXPECT_EQ(p.home_y, 50);
+    EXPECT_EQ(p.home_x, 50);
+    EXPECT_EQ(call->grid.tile_at(50, 50), '@');
+    p.gold = 1000;
+    EXPECT_EQ(command("e\r"), prompt + "e\r\nYou may not establish here.\r\n");
+    EXPECT_EQ(p.gold, 1000);
+}
+
+TEST_F(Commands, EstablishInTheDungeon) {
+    auto& p = call->player();
+    p.in_dungeon = 1;
+    p.gold = 400;
+    command("e\ry\r");
+    EXPECT_EQ(p.home_y, 50);
+    EXPECT_EQ(p.gold, 50);
+}
+
+TEST_F(Commands, CampAndHideRestAndSave) {
+    struct Case {
+        const char* keys;
+        const char* question;
+        int hit_points, spell_points, hidden;
+    } cases[] = {{"c\ry\r", "Confirm <C>amp (dematerialization) request (Y/N)", 15, 6, 0},
+                 {"h\ry\r", "Confirm <H>ide (dematerialization) request <Y/N>", 12, 5, 1},
+                 {"q\ry\r", "Confirm <C>amp (dematerialization) request (Y/N)", 15, 6, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        auto& p = call->player();
+        p.hit_points = 10;
+        p.constitution = 21;
+        p.spell_points = 4;
+        p.intelligence = 12;
+        p.hidden = 1 - c.hidden;
+        EXPECT_EQ(ending(c.keys), door::ExitStatus::normal);
+        std::string typed = std::string(c.keys).substr(0, 1);
+        EXPECT_EQ(h.received(), prompt + typed + "\r\n" + c.question + "y\r\nReturning to Test BBS\r\n");
+        auto saved = h.read_roster()[3];
+        EXPECT_EQ(saved.hit_points, c.hit_points) << c.keys;
+        EXPECT_EQ(saved.spell_points, c.spell_points) << c.keys;
+        EXPECT_EQ(saved.hidden, c.hidden) << c.keys;
+    }
+}
+
+TEST_F(Commands, CampInTheDungeonGivesNoRest) {
+    auto& p = call->player();
+    p.in_dungeon = 1;
+    p.hit_points = 10;
+    p.constitution = 21;
+    EXPECT_EQ(ending("c\ry\r"), door::ExitStatus::normal);
+    EXPECT_EQ(h.read_roster()[3].hit_points, 10);
+}
+
+TEST_F(Commands, UnconfirmedHideStillMarksTheCharacterHidden) {
+    EXPECT_EQ(ending("h\rn\r"), std::nullopt);
+    EXPECT_EQ(call->player().hidden, 1);
+    EXPECT_EQ(h.read_roster()[3].hidden, 0);
+}
+
+TEST_F(Commands, NoDematerialisingOffOpenGround) {
+    call->grid.set_tile(50, 50, 'T');
+    EXPECT_EQ(ending("c\ry\r"), std::nullopt);
+    EXPECT_TRUE(h.received().ends_with("You may not dematerialize here.\r\n"));
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,1 +1,121 @@
-// pending
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "tests/support/harness.hpp"
+#include "tools/orvdata/map_source.hpp"
+
+namespace orv::orvdata {
+namespace {
+
+std::string rows_text(std::vector<std::string> rows) {
+    std::string text;
+    for (const auto& row : rows) text += row + "\n";
+    return text;
+}
+
+std::vector<std::string> blank_rows(char fill = ' ') { return std::vector<std::string>(100, std::string(100, fill)); }
+
+struct Checked {
+    CheckResult result;
+    std::vector<std::string> errors() const {
+        std::vector<std::string> texts;
+        for (const auto& p : result.errors) texts.push_back(p.text());
+        return texts;
+    }
+};
+
+Checked check(const std::vector<std::string>& world_rows, const std::vector<std::string>& dungeon_rows,
+              const std::string& world_text = "") {
+    Checked checked;
+    auto world = read_map_source("world.txt", world_text.empty() ? rows_text(world_rows) : world_text, checked.result);
+    auto dungeon = read_map_source("dungeon.txt", rows_text(dungeon_rows), checked.result);
+    if (checked.result.errors.empty()) check_world(world, dungeon, checked.result);
+    return checked;
+}
+
+TEST(Orvdata, Refusals) {
+    auto world = blank_rows(), dungeon = blank_rows(':');
+    EXPECT_TRUE(check(world, dungeon).result.errors.empty());
+
+    auto short_line = world;
+    short_line[4].pop_back();
+    EXPECT_EQ(check(short_line, dungeon).errors(), std::vector<std::string>{"world.txt:5: has 99 codes, not 100"});
+
+    auto few_lines = world;
+    few_lines.pop_back();
+    EXPECT_EQ(check(few_lines, dungeon).errors(), std::vector<std::string>{"world.txt: has 99 lines, not 100"});
+
+    auto control = world;
+    control[6][7] = '\t';
+    EXPECT_EQ(check(control, dungeon).errors(),
+              std::vector<std::string>{"world.txt:7:8: byte 9 would not show on a caller's screen"});
+    auto high = world;
+    high[0][0] = '\xC4';
+    EXPECT_EQ(check(high, dungeon).errors(),
+              std::vector<std::string>{"world.txt:1:1: byte 196 would not show on a caller's screen"});
+
+    auto entrance = world;
+    entrance[29][39] = 'D';
+    EXPECT_EQ(check(entrance, dungeon).errors(),
+              std::vector<std::string>{
+                  "world.txt:30:40: Dungeon entrance without an Exit 'e' at the same cell of dungeon.txt"});
+    auto exit_only = dungeon;
+    exit_only[29][39] = 'e';
+    EXPECT_EQ(check(world, exit_only).errors(),
+              std::vector<std::string>{"dungeon.txt:30:40: Exit without a Dungeon entrance 'D' at the same cell of world.txt"});
+    EXPECT_TRUE(check(entrance, exit_only).result.errors.empty());
+
+    auto blocked = world;
+    blocked[14][19] = '^';
+    EXPECT_EQ(check(blocked, dungeon).errors(),
+              std::vector<std::string>{"world.txt:15:20: impassable cell in the start area (rows and columns 10 to 20)"});
+    blocked[14][19] = ' ';
+    blocked[20][20] = '^';  // just outside
+    EXPECT_TRUE(check(blocked, dungeon).result.errors.empty());
+}
+
+TEST(Orvdata, UnknownPrintableCodesOnlyWarn) {
+    auto world = blank_rows(), dungeon = blank_rows(':');
+    world[50][50] = 'Z';
+    auto checked = check(world, dungeon);
+    EXPECT_TRUE(checked.result.errors.empty());
+    ASSERT_EQ(checked.result.warnings.size(), 1u);
+    EXPECT_EQ(checked.result.warnings[0].text(), "world.txt:51:51: code 'Z' is not in the tile alphabet; it is impassable");
+    world[15][15] = 'Z';
+    EXPECT_EQ(check(world, dungeon).result.errors.size(), 1u);
+}
+
+TEST(Orvdata, CarriageReturnsAreLineEnds) {
+    std::string text;
+    for (int r = 0; r < 100; ++r) text += std::string(100, ' ') + "\r\n";
+    auto checked = check({}, blank_rows(':'), text);
+    EXPECT_TRUE(checked.result.errors.empty());
+}
+
+int run(const std::string& command) { return WEXITSTATUS(std::system(command.c_str())); }
+
+TEST(Orvdata, BuildsTheSampleWorldAndShowsItAgain) {
+    test::TempFolder out;
+    ASSERT_EQ(run(ORVDATA_PATH " build " SAMPLE_SOURCE " " + out.path() + " 2>/dev/null"), 0);
+    EXPECT_EQ(out.read("map.dat").size(), 10000u);
+    EXPECT_EQ(out.read("dun1.dat").size(), 10000u);
+    ASSERT_EQ(run(ORVDATA_PATH " show " + out.file("map.dat") + " > " + out.file("shown.txt")), 0);
+    test::TempFolder source;
+    source.write("world.txt", out.read("shown.txt"));
+    ASSERT_EQ(run(ORVDATA_PATH " show " + out.file("dun1.dat") + " > " + source.file("dungeon.txt")), 0);
+    test::TempFolder again;
+    ASSERT_EQ(run(ORVDATA_PATH " build " + source.path() + " " + again.path() + " 2>/dev/null"), 0);
+    EXPECT_EQ(again.read("map.dat"), out.read("map.dat"));
+}
+
+TEST(Orvdata, SampleWorldUsesEveryTileCode) {
+    test::TempFolder out;
+    ASSERT_EQ(run(ORVDATA_PATH " build " SAMPLE_SOURCE " " + out.path()), 0);
+    std::string all = out.read("map.dat") + out.read("dun1.dat");
+    for (char code : std::string(" ?W^):-*AaMmHTC@BD$edstp")) EXPECT_NE(all.find(code), std::string::npos) << code;
+}
+
+}  // namespace
+}  // namespace orv::orvdata
