@@ -1,1 +1,86 @@
-// pending
+// A local call on a terminal of its own (a tmux pane of 80 by 25).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "tests/e2e/pty.hpp"
+#include "tests/support/harness.hpp"
+
+namespace orv::e2e {
+namespace {
+
+class Terminal {
+public:
+    explicit Terminal(const std::string& command) : socket_("orvtest" + std::to_string(::getpid())) {
+        run_command(tmux() + " new-session -d -x 80 -y 25 -s door '" + command + "'");
+    }
+    ~Terminal() { run_command(tmux() + " kill-server 2>/dev/null"); }
+    std::string screen() const {
+        std::string text;
+        FILE* pipe = ::popen((tmux() + " capture-pane -p -t door").c_str(), "r");
+        char buffer[512];
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+        if (pipe) ::pclose(pipe);
+        return text;
+    }
+    // Waits until the screen shows `text`; false after a generous limit.
+    bool shows(const std::string& text) const {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void keys(const std::string& keys) const { run_command(tmux() + " send-keys -t door " + keys); }
+    std::string row(int number) const {
+        std::string text = screen();
+        std::size_t start = 0;
+        for (int r = 1; r < number && start != std::string::npos; ++r) {
+            start = text.find('\n', start);
+            if (start != std::string::npos) ++start;
+        }
+        if (start == std::string::npos) return {};
+        return text.substr(start, text.find('\n', start) - start);
+    }
+
+private:
+    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+    std::string socket_;
+};
+
+TEST(LocalCall, StatusLineOnRowTwentyFiveAndTheSysopKeys) {
+    if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    test::TempFolder folder;
+    prepare_remote_folder(folder.path());
+    folder.write("DOOR.DEF", "Ada\r\nLovelace\r\nDORINFO1.DEF\r\nCOM0\r\nTest BBS\r\nx\r\n5\r\n60\r\n");
+    Terminal terminal("cd " + folder.path() + " && ORVDOOR_SEED=3 " ORVDOOR_PATH " 4; echo exit=$?; sleep 30");
+    ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
+    EXPECT_NE(terminal.screen().find("LOCAL WORKSTATION MODE"), std::string::npos);
+    std::string status = terminal.row(25);
+    EXPECT_EQ(status.substr(0, 11), "John Smith ");
+    EXPECT_EQ(status.substr(31, 7), "Orvanth");
+    EXPECT_EQ(status.substr(54, 9), "Node:  4 ");
+    EXPECT_EQ(status[71], ':');
+
+    terminal.keys("F9");  // no snoop switch in local play
+    terminal.keys("F8");
+    ASSERT_TRUE(terminal.shows("Minutes till user forced off? [")) << terminal.screen();
+    terminal.keys("1 0 Enter");
+    ASSERT_TRUE(terminal.shows("YOU MUST BE OFF in 10 minutes!")) << terminal.screen();
+    EXPECT_TRUE(terminal.shows("Please complete what you are doing within that time"));
+    EXPECT_EQ(terminal.row(25).substr(0, 11), "John Smith ");
+
+    terminal.keys("n Enter");
+    ASSERT_TRUE(terminal.shows("By what shalt thou be known?")) << terminal.screen();
+    terminal.keys("H E R O Enter h Enter q Enter");
+    ASSERT_TRUE(terminal.shows("Command <?CEFHLMQSTV>")) << terminal.screen();
+    terminal.keys("c Enter y Enter");
+    EXPECT_TRUE(terminal.shows("exit=0")) << terminal.screen();
+}
+
+}  // namespace
+}  // namespace orv::e2e

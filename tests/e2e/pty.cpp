@@ -1,1 +1,133 @@
-// pending
+#include "tests/e2e/pty.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace orv::e2e {
+namespace {
+constexpr auto safety_limit = std::chrono::seconds(20);
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+}  // namespace
+
+DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::string>& arguments) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
+    std::string slave = ::ptsname(master_);
+    error_path_ = folder + "/stderr.txt";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::setsid();  // no controlling terminal: /dev/tty cannot be opened
+        ::close(master_);
+        int error = ::open(error_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(error, STDERR_FILENO);
+        int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        if (::chdir(folder.c_str()) != 0) ::_exit(120);
+        ::setenv("ORVDOOR_COM1", slave.c_str(), 1);
+        ::setenv("ORVDOOR_SEED", "7", 1);
+        std::vector<char*> argv{const_cast<char*>(ORVDOOR_PATH)};
+        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(ORVDOOR_PATH, argv.data());
+        ::_exit(121);
+    }
+}
+
+DoorProcess::~DoorProcess() {
+    if (master_ >= 0) ::close(master_);
+    if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+const std::string& DoorProcess::read_until(const std::string& text) {
+    auto give_up = std::chrono::steady_clock::now() + safety_limit;
+    while (received_.find(text) == std::string::npos && std::chrono::steady_clock::now() < give_up && master_ >= 0) {
+        pollfd wait{master_, POLLIN, 0};
+        if (::poll(&wait, 1, 100) <= 0) continue;
+        char buffer[4096];
+        ssize_t got = ::read(master_, buffer, sizeof buffer);
+        if (got <= 0) break;
+        received_.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (received_.find(text) == std::string::npos) ADD_FAILURE() << "never received: " << text;
+    return received_;
+}
+
+void DoorProcess::drain() {
+    char buffer[4096];
+    for (;;) {
+        if (master_ < 0) return;
+        pollfd wait{master_, POLLIN, 0};
+        if (::poll(&wait, 1, 0) <= 0) return;
+        ssize_t got = ::read(master_, buffer, sizeof buffer);
+        if (got <= 0) return;
+        received_.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void DoorProcess::send(const std::string& bytes) {
+    if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        throw std::runtime_error("write to pty");
+}
+
+void DoorProcess::hang_up() {
+    ::close(master_);
+    master_ = -1;
+}
+
+int DoorProcess::wait_exit() {
+    auto give_up = std::chrono::steady_clock::now() + safety_limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < give_up) {
+        drain();
+        pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+std::string DoorProcess::standard_error() const {
+    std::ifstream in(error_path_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int run_command(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void prepare_remote_folder(const std::string& folder, const std::string& idle_minutes, const std::string& time_limit) {
+    write_file(folder + "/DOOR.DEF",
+               "Ada\r\nLovelace\r\nDORINFO1.DEF\r\nCOM1\r\nTest BBS\r\nx\r\n" + idle_minutes + "\r\n" + time_limit + "\r\n");
+    write_file(folder + "/DORINFO1.DEF",
+               "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\nJOHN\r\nSMITH\r\nTown\r\n1\r\n30\r\n60\r\n");
+    run_command("cd '" + folder + "' && " ROSTERINIT_PATH);
+    run_command("cp " SAMPLE_DATA "/map.dat " SAMPLE_DATA "/dun1.dat '" + folder + "/'");
+}
+
+}  // namespace orv::e2e

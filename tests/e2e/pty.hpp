@@ -1,0 +1,48 @@
+#pragma once
+// The built door run for real, with a pseudo-terminal as the caller's line.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace orv::e2e {
+
+class DoorProcess {
+public:
+    // Starts orvdoor in `folder` with COM1 on a new pseudo-terminal and no
+    // terminal of its own, so its console is headless.
+    DoorProcess(const std::string& folder, const std::vector<std::string>& arguments);
+    ~DoorProcess();
+    DoorProcess(const DoorProcess&) = delete;
+    DoorProcess& operator=(const DoorProcess&) = delete;
+
+    // Reads from the line until `text` has arrived (or a generous safety
+    // limit passes); returns everything received so far.
+    const std::string& read_until(const std::string& text);
+    void send(const std::string& bytes);
+    // Closes the test's side of the line: the caller hangs up.
+    void hang_up();
+    // The exit status once the door has ended.
+    int wait_exit();
+    const std::string& received() const { return received_; }
+    std::string standard_error() const;
+
+private:
+    void drain();
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    std::string received_;
+    std::string error_path_;
+};
+
+// Runs a command line and returns its exit status.
+int run_command(const std::string& command);
+
+// A folder ready for a remote call on COM1: DOOR.DEF, drop file, player file
+// and the sample world.
+void prepare_remote_folder(const std::string& folder, const std::string& idle_minutes = "5",
+                           const std::string& time_limit = "60");
+
+}  // namespace orv::e2e
