@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "tests/e2e/pty.hpp"
+#include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
 
 namespace orv::e2e {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "player/roster.hpp"
-#include "tests/e2e/pty.hpp"
+#include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
 
 namespace orv::e2e {

@@ -3,23 +3,27 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-namespace orv::e2e {
+namespace orv::test {
 
 class DoorProcess {
 public:
-    // Starts orvdoor in `folder` with COM1 on a new pseudo-terminal and no
-    // terminal of its own, so its console is headless.
-    DoorProcess(const std::string& folder, const std::vector<std::string>& arguments);
+    // Starts the door program in `folder` with COM1 on a new pseudo-terminal
+    // and no terminal of its own, so its console is headless.
+    DoorProcess(const std::string& program, const std::string& folder, const std::vector<std::string>& arguments);
     ~DoorProcess();
     DoorProcess(const DoorProcess&) = delete;
     DoorProcess& operator=(const DoorProcess&) = delete;
 
     // Reads from the line until `text` has arrived (or a generous safety
-    // limit passes); returns everything received so far.
+    // limit passes, which `on_missing` hears of); returns all received so far.
     const std::string& read_until(const std::string& text);
+    std::function<void(const std::string&)> on_missing;
+    pid_t pid() const { return pid_; }
+    int line() const { return master_; }
     void send(const std::string& bytes);
     // Closes the test's side of the line: the caller hangs up.
     void hang_up();
@@ -40,9 +44,14 @@ private:
 // Runs a command line and returns its exit status.
 int run_command(const std::string& command);
 
+struct Installation {
+    std::string rosterinit;  // the rosterinit program
+    std::string data;        // folder with map.dat and dun1.dat
+};
+
 // A folder ready for a remote call on COM1: DOOR.DEF, drop file, player file
 // and the sample world.
-void prepare_remote_folder(const std::string& folder, const std::string& idle_minutes = "5",
-                           const std::string& time_limit = "60");
+void prepare_remote_folder(const Installation& installation, const std::string& folder,
+                           const std::string& idle_minutes = "5", const std::string& time_limit = "60");
 
-}  // namespace orv::e2e
+}  // namespace orv::test

@@ -1,6 +1,4 @@
-#include "tests/e2e/pty.hpp"
-
-#include <gtest/gtest.h>
+#include "tests/support/door_process.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace orv::e2e {
+namespace orv::test {
 namespace {
 constexpr auto safety_limit = std::chrono::seconds(20);
 
@@ -25,7 +23,8 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 }  // namespace
 
-DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::string>& arguments) {
+DoorProcess::DoorProcess(const std::string& program, const std::string& folder,
+                         const std::vector<std::string>& arguments) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
     std::string slave = ::ptsname(master_);
@@ -42,10 +41,10 @@ DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::strin
         if (::chdir(folder.c_str()) != 0) ::_exit(120);
         ::setenv("ORVDOOR_COM1", slave.c_str(), 1);
         ::setenv("ORVDOOR_SEED", "7", 1);
-        std::vector<char*> argv{const_cast<char*>(ORVDOOR_PATH)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        ::execv(ORVDOOR_PATH, argv.data());
+        ::execv(program.c_str(), argv.data());
         ::_exit(121);
     }
 }
@@ -68,7 +67,7 @@ const std::string& DoorProcess::read_until(const std::string& text) {
         if (got <= 0) break;
         received_.append(buffer, static_cast<std::size_t>(got));
     }
-    if (received_.find(text) == std::string::npos) ADD_FAILURE() << "never received: " << text;
+    if (received_.find(text) == std::string::npos && on_missing) on_missing(text);
     return received_;
 }
 
@@ -121,13 +120,14 @@ int run_command(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void prepare_remote_folder(const std::string& folder, const std::string& idle_minutes, const std::string& time_limit) {
+void prepare_remote_folder(const Installation& installation, const std::string& folder,
+                           const std::string& idle_minutes, const std::string& time_limit) {
     write_file(folder + "/DOOR.DEF",
                "Ada\r\nLovelace\r\nDORINFO1.DEF\r\nCOM1\r\nTest BBS\r\nx\r\n" + idle_minutes + "\r\n" + time_limit + "\r\n");
     write_file(folder + "/DORINFO1.DEF",
                "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\nJOHN\r\nSMITH\r\nTown\r\n1\r\n30\r\n60\r\n");
-    run_command("cd '" + folder + "' && " ROSTERINIT_PATH);
-    run_command("cp " SAMPLE_DATA "/map.dat " SAMPLE_DATA "/dun1.dat '" + folder + "/'");
+    run_command("cd '" + folder + "' && '" + installation.rosterinit + "'");
+    run_command("cp '" + installation.data + "/map.dat' '" + installation.data + "/dun1.dat' '" + folder + "/'");
 }
 
-}  // namespace orv::e2e
+}  // namespace orv::test

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/door_process.hpp"
+#include "player/player_record.hpp"
+#include "tests/support/harness.hpp"
+
+namespace orv::bench {
+
+inline const test::Installation installation{ROSTERINIT_PATH, SAMPLE_DATA};
+
+inline double cpu_seconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double user = 0, system = 0;
+    for (int n = 3; fields >> field; ++n) {
+        if (n == 14) user = std::stod(field);
+        if (n == 15) {
+            system = std::stod(field);
+            break;
+        }
+    }
+    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+inline long peak_kilobytes(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// A folder for a remote call whose caller has a well-fed character at the
+// start of the sample world, so that any number of moves keeps it alive.
+inline void prepare_folder(const test::TempFolder& folder) {
+    test::prepare_remote_folder(installation, folder.path());
+    auto hero = test::character("BENCH", "JOHN SMITH", 15, 15);
+    hero.food = hero.water = hero.hit_points = hero.constitution = 30000;
+    std::string bytes = player::encode_record(hero);
+    for (int r = 2; r <= 10; ++r) bytes += player::encode_record(player::free_player());
+    folder.write("Herodb", bytes);
+}
+
+inline void reach_prompt(test::DoorProcess& door) {
+    door.read_until("Do you want color graphics? <Y/N>");
+    door.send("n\r");
+    door.read_until("Command <?CEFHLMQSTV> ");
+}
+
+inline double now_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace orv::bench

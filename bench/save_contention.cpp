@@ -1,0 +1,71 @@
+// Twenty processes saving a hundred times each on one player file.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "bench/bench_support.hpp"
+#include "platform/files.hpp"
+#include "player/roster.hpp"
+#include "player/roster_merge.hpp"
+
+namespace {
+
+using namespace orv;
+
+// What a save does, with the wait for the lock timed on its own.
+void saves(const std::string& path, int slot, int count, const std::string& waits_path) {
+    std::vector<double> waits;
+    for (int n = 0; n < count; ++n) {
+        auto as_loaded = player::read_roster_file(path).slots;
+        auto mine = as_loaded;
+        mine[static_cast<std::size_t>(slot)].gold = static_cast<std::int16_t>(mine[static_cast<std::size_t>(slot)].gold + 1);
+        double asked = bench::now_seconds();
+        platform::FileLock lock(player::roster_lock_path(path));
+        waits.push_back(bench::now_seconds() - asked);
+        auto file = player::read_roster_file(path);
+        auto merged = player::merge_roster(as_loaded, mine, file.slots, slot);
+        player::write_roster_file(path, merged.roster, file.tail);
+    }
+    std::ofstream out(waits_path);
+    for (double wait : waits) out << wait << "\n";
+}
+
+}  // namespace
+
+int main() {
+    constexpr int processes = 20, each = 100;
+    test::TempFolder folder;
+    test::prepare_remote_folder(bench::installation, folder.path());
+    const std::string path = folder.file("Herodb");
+    double start = bench::now_seconds();
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            saves(path, 1 + p % 10, each, folder.file("waits" + std::to_string(p)));
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) ::waitpid(child, nullptr, 0);
+    double wall = bench::now_seconds() - start;
+    std::vector<double> waits;
+    for (int p = 0; p < processes; ++p) {
+        std::ifstream in(folder.file("waits" + std::to_string(p)));
+        for (double wait; in >> wait;) waits.push_back(wait);
+    }
+    std::sort(waits.begin(), waits.end());
+    auto roster = player::read_roster_file(path).slots;
+    int gold = 0;
+    for (int r = 1; r <= 10; ++r) gold += roster[static_cast<std::size_t>(r)].gold;
+    std::printf("save contention: %d saves by %d processes in %.2f s = %.0f saves/s; lock wait p50 %.2f ms, p99 %.2f ms\n",
+                processes * each, processes, wall, processes * each / wall, 1000 * waits[waits.size() / 2],
+                1000 * waits[waits.size() * 99 / 100]);
+    std::printf("(every save kept: %s)\n", gold == processes * each ? "yes" : "NO");
+    return gold == processes * each ? 0 : 1;
+}
