@@ -57,6 +57,7 @@ public:
     bool headless() const override { return false; }
 
     void write(std::string_view text) override {
+        if (!in_status_ && !text.empty()) take_pending_line_end();
         for (unsigned char c : text) {
             if (in_status_) {
                 if (c >= 32 && c < 127) waddch(status_, c);
@@ -75,6 +76,13 @@ public:
         if (in_status_) {
             in_status_ = false;
             wrefresh(status_);
+            return;
+        }
+        take_pending_line_end();
+        // On the bottom row the scroll waits for the next text, so the last
+        // line written stays on row 24 rather than leaving it blank.
+        if (getcury(body_) == getmaxy(body_) - 1) {
+            pending_line_end_ = true;
             return;
         }
         waddch(body_, '\n');
@@ -97,6 +105,7 @@ public:
     }
 
     void erase_char() override {
+        if (pending_line_end_) return;
         int y, x;
         getyx(body_, y, x);
         if (x > 0) {
@@ -107,6 +116,7 @@ public:
     }
 
     void clear() override {
+        pending_line_end_ = false;
         werase(body_);
         werase(status_);
         wnoutrefresh(body_);
@@ -118,6 +128,7 @@ public:
 
     void move_to(int row, int column) override {
         in_status_ = row > scroll_rows;
+        if (!in_status_) pending_line_end_ = false;
         if (in_status_) {
             if (column == 1) werase(status_);
             wmove(status_, 0, column - 1);
@@ -153,8 +164,7 @@ public:
                 erase_char();
             } else if (code >= 32 && code < 127 && line.size() < 255) {
                 line.push_back(static_cast<char>(code));
-                waddch(body_, static_cast<chtype>(code));
-                wrefresh(body_);
+                write(std::string(1, static_cast<char>(code)));
             }
         }
         nodelay(body_, TRUE);
@@ -180,6 +190,13 @@ public:
     }
 
 private:
+    void take_pending_line_end() {
+        if (!pending_line_end_) return;
+        pending_line_end_ = false;
+        scroll(body_);
+        wmove(body_, getmaxy(body_) - 1, 0);
+    }
+
     void refresh_window() { wrefresh(in_status_ ? status_ : body_); }
 
     SCREEN* screen_;
@@ -190,6 +207,7 @@ private:
     int status_row_ = 24;
     bool colour_ok_ = false;
     bool in_status_ = false;
+    bool pending_line_end_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A local call on a terminal of its own (a tmux pane of 80 by 25).
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,7 +13,6 @@
 #include "tests/support/harness.hpp"
 
 namespace orv::e2e {
-namespace {
 
 class Terminal {
 public:
@@ -52,6 +53,8 @@ private:
     std::string socket_;
 };
 
+namespace {
+
 TEST(LocalCall, StatusLineOnRowTwentyFiveAndTheSysopKeys) {
     if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
     test::TempFolder folder;
@@ -80,6 +83,43 @@ TEST(LocalCall, StatusLineOnRowTwentyFiveAndTheSysopKeys) {
     ASSERT_TRUE(terminal.shows("Command <?CEFHLMQSTV>")) << terminal.screen();
     terminal.keys("c Enter y Enter");
     EXPECT_TRUE(terminal.shows("exit=0")) << terminal.screen();
+}
+
+}  // namespace
+}  // namespace orv::e2e
+
+namespace orv::e2e {
+namespace {
+
+// A remote call watched on the sysop's terminal: F9 switches the mirror.
+TEST(WatchedCall, SnoopKeyClearsTheScreenAndBringsItBack) {
+    if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    test::TempFolder folder;
+    prepare_remote_folder(folder.path());
+    // Close-on-exec, or the tmux server would keep the line open after the test hangs up.
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    std::string line = ::ptsname(master);
+    int keep_open = ::open(line.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    Terminal terminal("cd " + folder.path() + " && ORVDOOR_COM1=" + line + " " ORVDOOR_PATH " 2; echo exit=$?; sleep 30");
+    ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
+    EXPECT_EQ(terminal.row(25).substr(54, 9), "Node:  2 ");
+    terminal.keys("F9");
+    for (int tries = 0; tries < 100 && terminal.screen().find("Do you want") != std::string::npos; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(terminal.screen().find("Do you want"), std::string::npos) << terminal.screen();
+    terminal.keys("F9");
+    ASSERT_TRUE(terminal.shows("SNOOP ON")) << terminal.screen();
+    EXPECT_EQ(terminal.row(24), "SNOOP ON");
+    EXPECT_EQ(terminal.row(25).substr(0, 11), "John Smith ");
+    const char answer[] = "n\r";
+    ASSERT_EQ(::write(master, answer, 2), 2);
+    EXPECT_TRUE(terminal.shows("Your crest is not in the Great Hall.")) << terminal.screen();
+    ::close(master);
+    ::close(keep_open);
+    EXPECT_TRUE(terminal.shows("exit=3")) << terminal.screen();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <thread>
 
@@ -120,6 +122,35 @@ TEST(RemoteCall, ErrorLogKeepsTheLinesOfTwoRunsInOrder) {
     EXPECT_EQ(log.substr(0, 31), "Error > 53 File >Orvanth Date >");
     EXPECT_EQ(log.substr(line_length, 31), "Error > 62 File >Orvanth Date >");
     EXPECT_EQ(log.substr(line_length - 2, 2), "\r\n");
+}
+
+}  // namespace
+}  // namespace orv::e2e
+
+namespace orv::e2e {
+namespace {
+
+TEST(RemoteCall, SpeedWithoutATermiosConstantStillOpens) {
+    test::TempFolder folder;
+    prepare_remote_folder(folder.path());
+    folder.write("DORINFO1.DEF",
+                 "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n31250 BAUD,E,7,1\r\n 0\r\nJOHN\r\nSMITH\r\nTown\r\n1\r\n30\r\n60\r\n");
+    DoorProcess door(folder.path(), {"1"});
+    door.read_until(colour_question);
+    door.hang_up();
+    EXPECT_EQ(door.wait_exit(), 3);
+}
+
+TEST(RemoteCall, TerminationSignalsEndTheCallLikeALostCarrier) {
+    for (int signal_number : {SIGTERM, SIGHUP}) {
+        test::TempFolder folder;
+        prepare_remote_folder(folder.path());
+        DoorProcess door(folder.path(), {"1"});
+        door.read_until(colour_question);
+        ::kill(door.pid(), signal_number);
+        EXPECT_EQ(door.wait_exit(), 3) << signal_number;
+        EXPECT_FALSE(folder.exists("ERRORS.DOR"));
+    }
 }
 
 }  // namespace

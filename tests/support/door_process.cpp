@@ -25,7 +25,7 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 DoorProcess::DoorProcess(const std::string& program, const std::string& folder,
                          const std::vector<std::string>& arguments) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
     std::string slave = ::ptsname(master_);
     error_path_ = folder + "/stderr.txt";
