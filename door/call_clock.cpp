@@ -45,7 +45,8 @@ void start_call_clock(Link& link) {
 
 void check_time_limit(Link& link) {
     if (call_time(link) <= link.state.call_end) return;
-    write_output(link, "TIME LIMIT EXCEEDED!", true, false);
+    link.parting = "TIME LIMIT EXCEEDED!";
+    write_output(link, link.parting, true, false);
     end_call(link, ExitStatus::time_limit);
 }
 

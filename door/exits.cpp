@@ -26,7 +26,8 @@ ExitStatus startup_exit(Link& link, const std::string& message) {
 void end_call(Link&, ExitStatus status) { throw CallEnded{status}; }
 
 void return_to_bbs(Link& link) {
-    send_line(link, "Returning to " + link.config.bbs_name);
+    link.parting = "Returning to " + link.config.bbs_name;
+    send_line(link, link.parting);
     end_call(link, ExitStatus::normal);
 }
 
@@ -53,6 +54,7 @@ ExitStatus handle_error(Link& link, int number) {
     } catch (const CallEnded&) {
     } catch (const platform::DoorError&) {
     }
+    link.parting = entry;
     link.close_all();
     try {
         platform::append_line(link.path("ERRORS.DOR"), entry);

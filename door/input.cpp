@@ -65,7 +65,8 @@ std::string get_reply(Link& link) {
     state.idle_deadline = call_time(link) + 60 * numeric_value(link.config.idle_minutes_text);
     for (;;) {
         if (!state.local_mode && call_time(link) > state.idle_deadline) {
-            send_line(link, "NO INPUT IN " + link.config.idle_minutes_text + " MINUTES! YOU'RE LOGGED OFF!");
+            link.parting = "NO INPUT IN " + link.config.idle_minutes_text + " MINUTES! YOU'RE LOGGED OFF!";
+            send_line(link, link.parting);
             end_call(link, ExitStatus::inactivity);
         }
         service_keyboard(link);

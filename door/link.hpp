@@ -83,7 +83,8 @@ struct Link {
     std::vector<std::string> arguments;
     std::unique_ptr<platform::Line> line;
     std::unique_ptr<platform::Console> console;
-    // Text left readable on the terminal once the screen is closed.
+    // The call's last message, left readable on the sysop's terminal once the
+    // door's screen is closed.
     std::string parting;
 
     DoorConfig config;

@@ -36,7 +36,8 @@ void check_carrier(Link& link) {
     bool signalled = link.devices.hangup_requested();
     if (!signalled && (link.state.local_mode || link.line->carrier())) return;
     if (link.state.snoop_on || link.state.local_mode) {
-        link.console->write("(**CARRIER DROPPED**)");
+        link.parting = "(**CARRIER DROPPED**)";
+        link.console->write(link.parting);
         link.console->new_line();
     }
     end_call(link, ExitStatus::carrier_lost);
