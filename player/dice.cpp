@@ -22,7 +22,7 @@ std::uint32_t call_seed(double seconds_of_day) {
 
 int roll(RandomSource& dice, int lo, int hi) {
     for (;;) {
-        float u = dice.next_unit();
+        float u = random_unit(dice);
         float r = std::floor(static_cast<float>(hi - lo + 1) * u + static_cast<float>(lo));
         if (r >= static_cast<float>(lo) && r <= static_cast<float>(hi)) return static_cast<int>(r);
     }

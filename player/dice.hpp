@@ -25,6 +25,9 @@ private:
 // ORVDOOR_SEED when it holds a whole number, else the time of day given.
 std::uint32_t call_seed(double seconds_of_day);
 
+// The generator's next value, uniform in [0, 1).
+inline float random_unit(RandomSource& dice) { return dice.next_unit(); }
+
 // A whole number from lo to hi inclusive, each equally likely.
 int roll(RandomSource& dice, int lo, int hi);
 

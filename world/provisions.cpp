@@ -2,6 +2,7 @@
 
 #include "door/exits.hpp"
 #include "door/output.hpp"
+#include "player/numbers.hpp"
 #include "world/call.hpp"
 
 namespace orv::world {
@@ -16,6 +17,13 @@ namespace {
     door::return_to_bbs(call);
 }
 
+void lose_hit_point(Call& call, const char* feeling) {
+    auto& p = call.player();
+    p.hit_points = player::store16(p.hit_points - 1);
+    door::send_blank(call);
+    door::send_line(call, feeling);
+}
+
 }  // namespace
 
 void provisions_step(Call& call) {
@@ -23,9 +31,7 @@ void provisions_step(Call& call) {
     if (p.food < 1) {
         if (call.food_clock > 3) {
             call.food_clock -= 3;
-            p.hit_points = static_cast<std::int16_t>(p.hit_points > -32768 ? p.hit_points - 1 : p.hit_points);
-            door::send_blank(call);
-            door::send_line(call, "You feel weakened as you travel on.");
+            lose_hit_point(call, "You feel weakened as you travel on.");
         }
         if (p.hit_points < 1) die_of(call, "You have died of starvation.");
     } else {
@@ -34,9 +40,7 @@ void provisions_step(Call& call) {
     if (call.water_clock > 5) {
         call.water_clock -= 5;
         if (p.water < 1) {
-            p.hit_points = static_cast<std::int16_t>(p.hit_points > -32768 ? p.hit_points - 1 : p.hit_points);
-            door::send_blank(call);
-            door::send_line(call, "You feel light headed as you travel on.");
+            lose_hit_point(call, "You feel light headed as you travel on.");
             if (p.hit_points < 1) die_of(call, "You have died of dehidration.");
         } else {
             --p.water;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "player/creation.hpp"
+#include "player/screens.hpp"
 #include "tests/support/harness.hpp"
 
 namespace orv::test {
@@ -94,6 +95,20 @@ TEST_F(Creation, TranscriptOfTheQuestionsAndTheScreen) {
         "Teleporting";
     std::string after = h.received().substr(h.received().find("Your crest"));
     EXPECT_EQ(after.substr(0, expected.size()), expected);
+}
+
+TEST_F(Creation, ScreensOfANewCharacter) {
+    for (int n = 0; n < 4; ++n) h.dice.will_roll(10, 20, 20);  // a sum of 80 makes a Steward
+    create("hero\rh\rq\r");
+    h.devices.line.received.clear();
+    h.devices.line.carrier = true;
+    player::show_status(*h.call);
+    player::show_armour(*h.call);
+    const std::string& shown = h.received();
+    for (const char* line : {"Level        : Steward\r\n", "Weapon       : Dagger\r\n", "Fight/Flee   : Fight\r\n",
+                             "Spells       :  2\r\n", "Left Arm   Chest   Right Arm\r\n    0       1         0\r\n",
+                             "          Abdomen\r\n            1\r\n", "    0                 0\r\n"})
+        EXPECT_NE(shown.find(line), std::string::npos) << line;
 }
 
 TEST_F(Creation, LongNamesAreCutAtOnce) {
