@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "door/call_clock.hpp"
 #include "door/exits.hpp"

@@ -15,10 +15,21 @@ namespace orv::platform {
 namespace {
 
 volatile std::sig_atomic_t hangup_signal = 0;
+// The signal mask while waiting: SIGHUP and SIGTERM are held back everywhere
+// else and delivered only inside ppoll(), so none slips in between the check
+// of the flag and the wait.
+sigset_t waiting_mask;
 
 extern "C" void on_hangup(int) { hangup_signal = 1; }
 
 void install_signal_handlers() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGHUP);
+    sigaddset(&held, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &held, &waiting_mask);
+    sigdelset(&waiting_mask, SIGHUP);
+    sigdelset(&waiting_mask, SIGTERM);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, nullptr);
@@ -83,13 +94,25 @@ void SystemDevices::wait_for_input(Line* line, Console& console, double timeout_
     nfds_t count = 0;
     if (line && line->wait_fd() >= 0) waits[count++] = {line->wait_fd(), POLLIN | POLLRDHUP, 0};
     if (console.wait_fd() >= 0) waits[count++] = {console.wait_fd(), POLLIN, 0};
-    int timeout_ms = -1;
-    if (timeout_seconds >= 0) timeout_ms = static_cast<int>(std::min(std::ceil(timeout_seconds * 1000.0), 86400000.0));
+    timespec timeout{};
+    timespec* limit = nullptr;
+    if (timeout_seconds >= 0) {
+        double seconds = std::min(timeout_seconds, 86400.0);
+        timeout.tv_sec = static_cast<time_t>(seconds);
+        timeout.tv_nsec = static_cast<long>((seconds - static_cast<double>(timeout.tv_sec)) * 1e9);
+        limit = &timeout;
+    }
     if (hangup_signal) return;
-    ::poll(waits, count, timeout_ms);
+    ::ppoll(waits, count, limit, &waiting_mask);
 }
 
-bool SystemDevices::hangup_requested() { return hangup_signal != 0; }
+bool SystemDevices::hangup_requested() {
+    // A signal that came while the door was busy is taken here.
+    sigset_t pending;
+    if (!hangup_signal && ::sigpending(&pending) == 0 && (sigismember(&pending, SIGHUP) || sigismember(&pending, SIGTERM)))
+        hangup_signal = 1;
+    return hangup_signal != 0;
+}
 
 void SystemDevices::report(const std::string& message) {
     std::string text = message + "\n";
