@@ -103,7 +103,8 @@ void capitalise_name(std::string& name) {
 void read_command_line(Link& link) {
     std::string line;
     for (const auto& argument : link.arguments) line += (line.empty() ? "" : " ") + argument;
-    line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
+    auto first = line.find_first_not_of(' ');
+    line.erase(0, first == std::string::npos ? line.size() : first);
     line = upper_cased(line);
     double node = numeric_value(line);
     link.state.node_text = number_text(node < 1 ? 1 : node);
