@@ -1,4 +1,5 @@
 #include <curses.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,7 +158,7 @@ public:
         nodelay(body_, FALSE);
         for (;;) {
             int code = wgetch(body_);
-            if (code == ERR) continue;
+            if (code == ERR) break;  // a blocking read fails only when the terminal is gone
             if (code == '\r' || code == '\n' || code == KEY_ENTER) break;
             if ((code == KEY_BACKSPACE || code == 8 || code == 127) && !line.empty()) {
                 line.pop_back();
@@ -172,7 +173,14 @@ public:
         return line;
     }
 
-    int wait_fd() const override { return fileno(in_); }
+    // A terminal that has gone away is no longer waited on, or every wait
+    // would return at once.
+    int wait_fd() const override {
+        if (!screen_ || gone_) return -1;
+        pollfd check{fileno(in_), POLLIN, 0};
+        if (::poll(&check, 1, 0) > 0 && (check.revents & (POLLHUP | POLLERR | POLLNVAL))) gone_ = true;
+        return gone_ ? -1 : fileno(in_);
+    }
 
     void close(std::string_view parting) override {
         if (!screen_) return;
@@ -208,6 +216,7 @@ private:
     bool colour_ok_ = false;
     bool in_status_ = false;
     bool pending_line_end_ = false;
+    mutable bool gone_ = false;
 };
 
 }  // namespace
