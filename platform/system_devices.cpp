@@ -27,9 +27,11 @@ void install_signal_handlers() {
     sigemptyset(&held);
     sigaddset(&held, SIGHUP);
     sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGINT);
     ::sigprocmask(SIG_BLOCK, &held, &waiting_mask);
     sigdelset(&waiting_mask, SIGHUP);
     sigdelset(&waiting_mask, SIGTERM);
+    sigdelset(&waiting_mask, SIGINT);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, nullptr);
@@ -39,6 +41,7 @@ void install_signal_handlers() {
     hangup.sa_flags = 0;  // no SA_RESTART: a waiting poll() wakes up
     ::sigaction(SIGHUP, &hangup, nullptr);
     ::sigaction(SIGTERM, &hangup, nullptr);
+    ::sigaction(SIGINT, &hangup, nullptr);
 }
 
 std::string environment_or(const char* name, const char* fallback) {
@@ -109,8 +112,9 @@ void SystemDevices::wait_for_input(Line* line, Console& console, double timeout_
 bool SystemDevices::hangup_requested() {
     // A signal that came while the door was busy is taken here.
     sigset_t pending;
-    if (!hangup_signal && ::sigpending(&pending) == 0 && (sigismember(&pending, SIGHUP) || sigismember(&pending, SIGTERM)))
-        hangup_signal = 1;
+    if (!hangup_signal && ::sigpending(&pending) == 0)
+        for (int held : {SIGHUP, SIGTERM, SIGINT})
+            if (sigismember(&pending, held)) hangup_signal = 1;
     return hangup_signal != 0;
 }
 

@@ -142,7 +142,7 @@ TEST(RemoteCall, SpeedWithoutATermiosConstantStillOpens) {
 }
 
 TEST(RemoteCall, TerminationSignalsEndTheCallLikeALostCarrier) {
-    for (int signal_number : {SIGTERM, SIGHUP}) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
         test::TempFolder folder;
         prepare_remote_folder(folder.path());
         DoorProcess door(folder.path(), {"1"});
