@@ -27,7 +27,9 @@ TEST(TimeLimit, EndsAtTheFirstOutputPastTheEnd) {
         EXPECT_EQ(line_after(h, c.quiet_until), std::nullopt) << c.minutes;
         EXPECT_EQ(line_after(h, c.ends_after - c.quiet_until), door::ExitStatus::time_limit) << c.minutes;
         EXPECT_TRUE(h.received().ends_with("tick\r\nTIME LIMIT EXCEEDED!\r\n"));
+        EXPECT_TRUE(h.devices.console.screen.ends_with("tick\nTIME LIMIT EXCEEDED!\n"));
         EXPECT_TRUE(h.devices.line.closed);
+        EXPECT_FALSE(h.folder.exists("ERRORS.DOR"));
     }
 }
 

@@ -97,7 +97,10 @@ TEST(Input, InactivityCountsFromTheStartOfTheReply) {
     auto status = h.run_step([&] { door::get_reply(call); });
     EXPECT_EQ(status, door::ExitStatus::inactivity);
     EXPECT_EQ(h.received(), "aaaaaNO INPUT IN 5 MINUTES! YOU'RE LOGGED OFF!\r\n");
+    EXPECT_NE(h.devices.console.screen.find("NO INPUT IN 5 MINUTES! YOU'RE LOGGED OFF!\n"), std::string::npos);
     EXPECT_TRUE(h.devices.line.closed);
+    EXPECT_TRUE(h.devices.console.closed);
+    EXPECT_FALSE(h.folder.exists("ERRORS.DOR"));
 }
 
 TEST(Input, InactivityMessageRepeatsTheFieldAsWritten) {
