@@ -1,3 +1,4 @@
+#include <exception>
 #include <new>
 
 #include "door/exits.hpp"
@@ -19,6 +20,10 @@ door::ExitStatus run_call(Call& call) {
         return door::handle_error(call, failure.number);
     } catch (const std::bad_alloc&) {
         return door::handle_error(call, platform::err::out_of_memory);
+    } catch (const std::exception&) {
+        // Anything else is a fault of the door itself; it still ends the call
+        // through the handler, so the line is closed with DTR up and it is logged.
+        return door::handle_error(call, platform::err::illegal_function_call);
     }
 }
 
