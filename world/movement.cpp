@@ -41,6 +41,15 @@ void spend_turns(player::PlayerState& p, int turns) {
     p.turns = static_cast<std::int16_t>(std::max(-32768, p.turns - turns));
 }
 
+// The code of the step under way and its row and column change.
+void take_direction(Call& call, int code) {
+    const auto& p = call.player();
+    Step step = step_for(code, p.map_y, p.map_x);
+    call.direction_code = code;
+    call.move_dy = step.dy;
+    call.move_dx = step.dx;
+}
+
 void refuse_tile(Call& call) {
     auto& p = call.player();
     door::send_line(call, "Terrain Impassible");
@@ -91,18 +100,14 @@ void after_move(Call& call) {
 }
 
 void read_direction(Call& call) {
-    auto& p = call.player();
     for (;;) {
         door::send_blank(call);
         door::send_text(call, "Enter direction, please. - ");
-        call.direction_code = door::key_position(direction_keys, door::get_reply(call));
-        if (call.direction_code > 1) break;
+        int code = door::key_position(direction_keys, door::get_reply(call));
+        if (code > 1) return take_direction(call, code);
         door::send_line(call, "Valid directions are N S E W NW NE SW SE or Q");
         door::send_blank(call);
     }
-    Step step = step_for(call.direction_code, p.map_y, p.map_x);
-    call.move_dy = step.dy;
-    call.move_dx = step.dx;
 }
 
 void move_character(Call& call, int keypad_code) {
@@ -111,16 +116,8 @@ void move_character(Call& call, int keypad_code) {
         door::send_line(call, "Thou hast travelled far enough this day.");
         return;
     }
-    call.move_dy = 0;
-    call.move_dx = 0;
-    if (keypad_code != 0) {
-        call.direction_code = keypad_code;
-        Step step = step_for(keypad_code, p.map_y, p.map_x);
-        call.move_dy = step.dy;
-        call.move_dx = step.dx;
-    } else {
-        read_direction(call);
-    }
+    if (keypad_code != 0) take_direction(call, keypad_code);
+    else read_direction(call);
     if (call.move_dy == 0 && call.move_dx == 0 && call.direction_code < cancel_code) {
         door::send_line(call, "Terrain Impassable");
         after_move(call);
