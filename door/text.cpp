@@ -49,4 +49,10 @@ std::string upper_cased(std::string text) {
     return text;
 }
 
+std::string shown_text(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return text;
+}
+
 }  // namespace orv::door

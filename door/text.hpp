@@ -22,4 +22,7 @@ int key_position(std::string_view keys, std::string_view reply);
 
 std::string upper_cased(std::string text);
 
+// A text from a file as the caller may be shown it: control bytes become "?".
+std::string shown_text(std::string text);
+
 }  // namespace orv::door

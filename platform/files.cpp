@@ -195,6 +195,27 @@ std::string read_prefix(const std::string& path, std::size_t limit) {
     });
 }
 
+std::string read_record(const std::string& path, long number, std::size_t length) {
+    if (number < 1) throw DoorError{err::bad_record_number};
+    return retrying([&] {
+        Fd file(path, O_RDONLY);
+        std::string bytes(length, '\0');
+        std::size_t have = 0;
+        auto offset = static_cast<off_t>(number - 1) * static_cast<off_t>(length);
+        while (have < length) {
+            ssize_t got = ::pread(file.get(), bytes.data() + have, length - have, offset + static_cast<off_t>(have));
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                raise_errno(errno);
+            }
+            if (got == 0) break;
+            have += static_cast<std::size_t>(got);
+        }
+        bytes.resize(have);
+        return bytes;
+    });
+}
+
 void replace_file(const std::string& path, const std::string& bytes) {
     retrying([&] {
         const std::string temporary = path + ".new";

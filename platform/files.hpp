@@ -27,6 +27,10 @@ void append_line(const std::string& path, const std::string& text);
 // Reads at most `limit` bytes from the start of a file.
 std::string read_prefix(const std::string& path, std::size_t limit);
 
+// Record `number` (from 1) of a file of fixed-length records; shorter, or
+// empty, where the file ends early.
+std::string read_record(const std::string& path, long number, std::size_t length);
+
 // Replaces a file's contents so that a crash leaves either the old or the new
 // contents whole: a temporary file beside it, flushed, renamed over it.
 void replace_file(const std::string& path, const std::string& bytes);

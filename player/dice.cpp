@@ -21,6 +21,8 @@ std::uint32_t call_seed(double seconds_of_day) {
 }
 
 int roll(RandomSource& dice, int lo, int hi) {
+    // An empty range has no value to draw; waiting for one would hang the node.
+    if (hi < lo) return lo;
     for (;;) {
         float u = random_unit(dice);
         float r = std::floor(static_cast<float>(hi - lo + 1) * u + static_cast<float>(lo));

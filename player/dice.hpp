@@ -28,7 +28,8 @@ std::uint32_t call_seed(double seconds_of_day);
 // The generator's next value, uniform in [0, 1).
 inline float random_unit(RandomSource& dice) { return dice.next_unit(); }
 
-// A whole number from lo to hi inclusive, each equally likely.
+// A whole number from lo to hi inclusive, each equally likely; lo when hi is
+// below lo.
 int roll(RandomSource& dice, int lo, int hi);
 
 }  // namespace orv::player

@@ -1,6 +1,5 @@
 #pragma once
-// Everything one call needs: the door link, the roster and the caller's slot,
-// the loaded level and the call's counters.
+// The world's part of a call: the loaded level and the call's counters.
 
 #include "player/player_call.hpp"
 #include "world/map_grid.hpp"
@@ -16,8 +15,5 @@ struct Call : player::PlayerCall {
     // The step under way and the code of its direction.
     int move_dy = 0, move_dx = 0, direction_code = 0;
 };
-
-// The whole call from start-up to its end; returns the exit status.
-door::ExitStatus run_call(Call& call);
 
 }  // namespace orv::world

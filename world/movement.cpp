@@ -51,49 +51,59 @@ void take_direction(Call& call, int code) {
 }
 
 void refuse_tile(Call& call) {
-    auto& p = call.player();
     door::send_line(call, "Terrain Impassible");
-    p.map_y = static_cast<std::int16_t>(p.map_y - call.move_dy);
-    p.map_x = static_cast<std::int16_t>(p.map_x - call.move_dx);
+    step_back(call);
     after_move(call);
 }
 
-// What the tile entered does. Places, finds and opponents take the
-// character there like open ground until their own rules are in place.
-void enter_tile(Call& call, char tile) {
+// What the tile entered does. Opponents are charged like a step here and
+// met above; places and finds cost nothing and are handed up as they are.
+char enter_tile(Call& call, char tile) {
     auto& p = call.player();
     switch (tile) {
+    case ' ':
+        call.food_clock += 1;
+        spend_turns(p, 1);
+        if (p.in_dungeon == 0) provisions_step(call);
+        after_move(call);
+        return no_tile;
     case '?':
         call.food_clock += 1;
         call.water_clock += 2;
         spend_turns(p, 2);
         provisions_step(call);
         after_move(call);
-        return;
+        return no_tile;
+    case 'A': case 'a': case 'M': case 'm':
+        call.food_clock += 1;
+        call.water_clock += 1;
+        spend_turns(p, 1);
+        provisions_step(call);
+        return tile;
     case 's':
         spend_turns(p, 1);
         door::send_line(call, "You have discovered a secret passage!");
         after_move(call);
-        return;
+        return no_tile;
     case 'W':
         after_move(call);
-        return;
-    case ' ':
-    case 'A': case 'a': case 'M': case 'm':
+        return no_tile;
     case 'H': case 'T': case 'C': case '@': case 'D': case 'B': case '$': case 'e': case 'd':
     case 't': case 'p':
-        call.food_clock += 1;
-        spend_turns(p, 1);
-        if (p.in_dungeon == 0) provisions_step(call);
-        after_move(call);
-        return;
+        return tile;
     default:
         refuse_tile(call);
-        return;
+        return no_tile;
     }
 }
 
 }  // namespace
+
+void step_back(Call& call) {
+    auto& p = call.player();
+    p.map_y = static_cast<std::int16_t>(p.map_y - call.move_dy);
+    p.map_x = static_cast<std::int16_t>(p.map_x - call.move_dx);
+}
 
 void after_move(Call& call) {
     if (call.auto_map > 0) show_map(call);
@@ -110,27 +120,27 @@ void read_direction(Call& call) {
     }
 }
 
-void move_character(Call& call, int keypad_code) {
+char move_character(Call& call, int keypad_code) {
     auto& p = call.player();
     if (p.turns <= 0) {
         door::send_line(call, "Thou hast travelled far enough this day.");
-        return;
+        return no_tile;
     }
     if (keypad_code != 0) take_direction(call, keypad_code);
     else read_direction(call);
     if (call.move_dy == 0 && call.move_dx == 0 && call.direction_code < cancel_code) {
         door::send_line(call, "Terrain Impassable");
         after_move(call);
-        return;
+        return no_tile;
     }
     if (call.direction_code == cancel_code) {
         door::send_line(call, "Move Cancelled");
         after_move(call);
-        return;
+        return no_tile;
     }
     p.map_y = static_cast<std::int16_t>(p.map_y + call.move_dy);
     p.map_x = static_cast<std::int16_t>(p.map_x + call.move_dx);
-    enter_tile(call, call.grid.tile_at(p.map_y, p.map_x));
+    return enter_tile(call, call.grid.tile_at(p.map_y, p.map_x));
 }
 
 }  // namespace orv::world

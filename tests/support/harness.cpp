@@ -12,6 +12,7 @@
 #include "door/exits.hpp"
 #include "door/startup.hpp"
 #include "door/link.hpp"
+#include "game/run_call.hpp"
 #include "platform/error.hpp"
 #include "player/player_record.hpp"
 #include "player/roster.hpp"
@@ -189,17 +190,17 @@ void Harness::write_door_files() {
 }
 
 door::ExitStatus Harness::run() {
-    call = std::make_unique<world::Call>(devices, clock, dice, folder.path(), arguments);
-    return world::run_call(*call);
+    call = std::make_unique<combat::Call>(devices, clock, dice, folder.path(), arguments);
+    return game::run_call(*call);
 }
 
 std::optional<door::ExitStatus> Harness::start() {
-    call = std::make_unique<world::Call>(devices, clock, dice, folder.path(), arguments);
+    call = std::make_unique<combat::Call>(devices, clock, dice, folder.path(), arguments);
     return run_step([&] { door::start_door(*call); });
 }
 
-world::Call& Harness::ready_call(bool local) {
-    call = std::make_unique<world::Call>(devices, clock, dice, folder.path(), arguments);
+combat::Call& Harness::ready_call(bool local) {
+    call = std::make_unique<combat::Call>(devices, clock, dice, folder.path(), arguments);
     auto& c = *call;
     c.config.idle_minutes_text = "5";
     c.config.bbs_name = "Test BBS";

@@ -13,7 +13,7 @@
 #include "platform/clock.hpp"
 #include "platform/devices.hpp"
 #include "player/dice.hpp"
-#include "world/call.hpp"
+#include "combat/call.hpp"
 
 namespace orv::test {
 
@@ -121,7 +121,7 @@ public:
     ReplayDice dice;
     DoorFiles files;
     std::vector<std::string> arguments{"1"};
-    std::unique_ptr<world::Call> call;
+    std::unique_ptr<combat::Call> call;
 
     // Writes DOOR.DEF and the drop file from `files`.
     void write_door_files();
@@ -133,7 +133,7 @@ public:
     std::optional<door::ExitStatus> start();
     // A call already past start-up, for testing single operations: remote on
     // a scripted line, or local.
-    world::Call& ready_call(bool local = false);
+    combat::Call& ready_call(bool local = false);
     // Runs an operation of a ready call until it returns or the call ends.
     std::optional<door::ExitStatus> run_step(const std::function<void()>& step);
     const std::string& received() const { return devices.line.received; }

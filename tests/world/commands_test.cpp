@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/harness.hpp"
-#include "world/command_loop.hpp"
+#include "game/command_loop.hpp"
 
 namespace orv::test {
 namespace {
 
 struct Commands : ::testing::Test {
     Harness h;
-    world::Call* call = nullptr;
+    combat::Call* call = nullptr;
     void SetUp() override {
         h.write_roster({{3, character("ME", "JOHN SMITH", 50, 50)}});
         call = &h.ready_call();
@@ -19,13 +19,13 @@ struct Commands : ::testing::Test {
     std::string command(const std::string& replies) {
         h.devices.line.received.clear();
         h.type(replies);
-        world::command_prompt(*call);
+        game::command_prompt(*call);
         return h.received();
     }
     std::optional<door::ExitStatus> ending(const std::string& replies) {
         h.devices.line.received.clear();
         h.type(replies);
-        return h.run_step([&] { world::command_prompt(*call); });
+        return h.run_step([&] { game::command_prompt(*call); });
     }
 };
 

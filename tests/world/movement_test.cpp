@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/harness.hpp"
-#include "world/command_loop.hpp"
+#include "game/command_loop.hpp"
 #include "world/movement.hpp"
 
 namespace orv::test {
@@ -9,7 +9,7 @@ namespace {
 
 struct Movement : ::testing::Test {
     Harness h;
-    world::Call* call = nullptr;
+    combat::Call* call = nullptr;
     void SetUp() override {
         call = &h.ready_call();
         call->auto_map = 0;
@@ -121,7 +121,7 @@ TEST_F(Movement, KeypadDigitsAtThePrompt) {
         place(50, 50, map_with({}));
         h.devices.line.received.clear();
         h.type(std::string(c.key) + "\r");
-        world::command_prompt(*call);
+        game::command_prompt(*call);
         EXPECT_EQ(where(), std::make_pair(c.row, c.column)) << c.key;
         EXPECT_EQ(h.received().find("Move Cancelled") != std::string::npos, std::string(c.key) == "5") << c.key;
         EXPECT_EQ(h.received().find("Enter direction"), std::string::npos);
@@ -129,7 +129,7 @@ TEST_F(Movement, KeypadDigitsAtThePrompt) {
     call->player().turns = 0;
     h.devices.line.received.clear();
     h.type("8\r");
-    world::command_prompt(*call);
+    game::command_prompt(*call);
     EXPECT_NE(h.received().find("Thou hast travelled far enough this day.\r\n"), std::string::npos);
     EXPECT_EQ(where(), std::make_pair(50, 50));
 }

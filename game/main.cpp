@@ -7,7 +7,8 @@
 #include "platform/clock.hpp"
 #include "platform/devices.hpp"
 #include "player/dice.hpp"
-#include "world/call.hpp"
+#include "combat/call.hpp"
+#include "game/run_call.hpp"
 
 int main(int argc, char** argv) {
     orv::platform::SystemDevices devices;
@@ -15,6 +16,6 @@ int main(int argc, char** argv) {
     auto now = clock.local_now();
     orv::player::SeededRandom dice(orv::player::call_seed(now.hour * 3600.0 + now.minute * 60.0 + now.second));
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    orv::world::Call call(devices, clock, dice, ".", std::move(arguments));
-    return static_cast<int>(orv::world::run_call(call));
+    orv::combat::Call call(devices, clock, dice, ".", std::move(arguments));
+    return static_cast<int>(orv::game::run_call(call));
 }

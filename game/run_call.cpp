@@ -1,15 +1,16 @@
 #include <exception>
 #include <new>
 
+#include "combat/call.hpp"
 #include "door/exits.hpp"
 #include "door/startup.hpp"
+#include "game/command_loop.hpp"
+#include "game/run_call.hpp"
 #include "platform/error.hpp"
-#include "world/call.hpp"
-#include "world/command_loop.hpp"
 
-namespace orv::world {
+namespace orv::game {
 
-door::ExitStatus run_call(Call& call) {
+door::ExitStatus run_call(combat::Call& call) {
     try {
         door::start_door(call);
         play(call);
@@ -27,4 +28,4 @@ door::ExitStatus run_call(Call& call) {
     }
 }
 
-}  // namespace orv::world
+}  // namespace orv::game

@@ -1,19 +1,21 @@
-#include "world/command_loop.hpp"
+#include "game/command_loop.hpp"
 
 #include <cstdlib>
 
+#include "combat/call.hpp"
 #include "door/input.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
+#include "game/step.hpp"
 #include "player/game_entry.hpp"
 #include "player/numbers.hpp"
 #include "player/screens.hpp"
-#include "world/call.hpp"
 #include "world/field_commands.hpp"
 #include "world/map_view.hpp"
-#include "world/movement.hpp"
 
-namespace orv::world {
+namespace orv::game {
+
+using world::Departure;
 namespace {
 
 const std::string command_keys = "?MTSFCHLE824679135V";
@@ -47,7 +49,7 @@ void keypad_move(Call& call, int position) {
         door::send_line(call, "Thou hast travelled far enough this day.");
         return;
     }
-    move_character(call, 2 * position - 18);
+    take_step(call, 2 * position - 18);
 }
 
 }  // namespace
@@ -58,9 +60,9 @@ void enter_world(Call& call) {
     door::send_line(call, "Please wait while we align the transmitter.");
     door::send_blank(call);
     door::send_text(call, "Establishing beam trajectory.");
-    load_map(call);
+    world::load_map(call);
     door::send_line(call, "Locked on, sending NOW.");
-    show_map(call);
+    world::show_map(call);
 }
 
 void command_prompt(Call& call) {
@@ -75,14 +77,14 @@ void command_prompt(Call& call) {
         return;
     }
     switch (position) {
-    case 2: move_character(call); break;
+    case 2: take_step(call); break;
     case 3: toggle_map(call); break;
     case 4: player::show_status(call); break;
     case 5: toggle_fight(call); break;
-    case 6: camp_or_hide(call, Departure::camp); break;
-    case 7: camp_or_hide(call, Departure::hide); break;
-    case 8: show_map(call); break;
-    case 9: establish(call); break;
+    case 6: world::camp_or_hide(call, Departure::camp); break;
+    case 7: world::camp_or_hide(call, Departure::hide); break;
+    case 8: world::show_map(call); break;
+    case 9: world::establish(call); break;
     case 19: player::show_armour(call); break;
     default: help(call); break;
     }
@@ -94,4 +96,4 @@ void play(Call& call) {
     for (;;) command_prompt(call);
 }
 
-}  // namespace orv::world
+}  // namespace orv::game

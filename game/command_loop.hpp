@@ -1,8 +1,12 @@
 #pragma once
 
-namespace orv::world {
-
+namespace orv::combat {
 struct Call;
+}
+
+namespace orv::game {
+
+using Call = combat::Call;
 
 // The teleport into the world: name tables, the level, the map window.
 void enter_world(Call& call);
@@ -13,4 +17,4 @@ void command_prompt(Call& call);
 // Entry, the world and commands until the call ends.
 [[noreturn]] void play(Call& call);
 
-}  // namespace orv::world
+}  // namespace orv::game

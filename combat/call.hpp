@@ -1,0 +1,35 @@
+#pragma once
+// The call's fighting layer: the one opponent and the state carried between
+// blows, both kept for the whole call.
+
+#include <string>
+
+#include "world/call.hpp"
+
+namespace orv::combat {
+
+// The other side of a fight, overwritten by each encounter.
+struct Opponent {
+    std::string name;
+    int strength = 0, constitution = 0, hit_points = 0, dexterity = 0, weapon = 0, gold = 0;
+};
+
+enum PendingSpell { no_spell = 0, failed_spell = 1, shield_spell = 2, heal_spell = 3 };
+
+// Never reset when a fight begins: a stumble's bonus carries into the next
+// attack roll anywhere in the call.
+struct CombatState {
+    int next_roll_bonus = 0;
+    bool full_fury = false;
+    double cast_points = 0;
+    int pending_spell = no_spell;
+};
+
+struct Call : world::Call {
+    using world::Call::Call;
+
+    Opponent opponent;
+    CombatState combat;
+};
+
+}  // namespace orv::combat

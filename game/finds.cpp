@@ -1,0 +1,72 @@
+// Chests and potions: found once per load of the level, taken off the map
+// at once, opened or drunk at the caller's word. No map window follows.
+
+#include "game/finds.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/call.hpp"
+#include "combat/end_of_fight.hpp"
+#include "door/exits.hpp"
+#include "door/input.hpp"
+#include "door/output.hpp"
+#include "door/text.hpp"
+#include "player/numbers.hpp"
+
+namespace orv::game {
+namespace {
+
+void take_find(combat::Call& call) {
+    const auto& p = call.player();
+    call.grid.set_tile(p.map_y, p.map_x, ' ');
+}
+
+// A find that leaves no hit points ends the character like a lost fight.
+void check_death(combat::Call& call) {
+    if (call.player().hit_points >= 1) return;
+    combat::end_of_fight(call);
+    player::save_roster(call);
+    door::return_to_bbs(call);
+}
+
+}  // namespace
+
+void open_chest(combat::Call& call) {
+    auto& p = call.player();
+    take_find(call);
+    door::send_line(call, "You have found a chest!");
+    door::send_text(call, "Do you try to open it?");
+    if (door::get_reply(call) != "Y") return;
+    int r = player::roll(call, 1, 200);
+    if (p.dexterity > r) {
+        p.gold = player::store16(p.gold + 10.0 * r);
+        door::send_line(call, "It opens! You find " + door::number_text(10 * r) + " gold pieces.");
+        return;
+    }
+    int damage = r / 20;
+    p.hit_points = player::store16(p.hit_points - damage);
+    door::send_line(call, "It was trapped! You take " + door::number_text(damage) + " points of damage.");
+    check_death(call);
+}
+
+void drink_potion(combat::Call& call) {
+    auto& p = call.player();
+    take_find(call);
+    door::send_line(call, "You have found a potion!");
+    door::send_text(call, "Do you drink it?");
+    if (door::get_reply(call) != "Y") return;
+    bool weakens = player::roll(call, 1, 100) > 50;
+    int strength = player::roll(call, 1, 20);
+    if (!weakens) {
+        int healed = p.hit_points + strength;
+        p.hit_points = player::store16(healed > p.constitution ? p.constitution : healed);
+        door::send_line(call, "You feel refreshed.");
+        return;
+    }
+    p.hit_points = player::store16(p.hit_points - strength);
+    check_death(call);
+    door::send_line(call, "You feel weakened.");
+}
+
+}  // namespace orv::game

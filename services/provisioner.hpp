@@ -1,0 +1,12 @@
+#pragma once
+
+namespace orv::world {
+struct Call;
+}
+
+namespace orv::services {
+
+// Food and water for gold, up to what the character's strength can carry.
+void provisioner(world::Call& call);
+
+}  // namespace orv::services
