@@ -127,7 +127,8 @@ void prepare_remote_folder(const Installation& installation, const std::string& 
     write_file(folder + "/DORINFO1.DEF",
                "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\nJOHN\r\nSMITH\r\nTown\r\n1\r\n30\r\n60\r\n");
     run_command("cd '" + folder + "' && '" + installation.rosterinit + "'");
-    run_command("cp '" + installation.data + "/map.dat' '" + installation.data + "/dun1.dat' '" + folder + "/'");
+    for (const char* name : {"map.dat", "dun1.dat", "mon.dat"})
+        run_command("cp '" + installation.data + "/" + name + "' '" + folder + "/'");
 }
 
 }  // namespace orv::test

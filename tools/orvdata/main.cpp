@@ -1,20 +1,22 @@
 // orvdata: the sysop's data tool. "orvdata build SRC OUT" checks the world
-// drawn as text and writes map.dat and dun1.dat; "orvdata show FILE" prints a
-// map file as text.
+// and the monsters drawn as text and writes map.dat, dun1.dat and mon.dat;
+// "orvdata show FILE" prints a map file, or mon.dat, as text.
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "tools/orvdata/map_source.hpp"
+#include "tools/orvdata/monster_source.hpp"
 
 namespace {
 
 int usage() {
     std::cerr << "usage: orvdata build SOURCE_FOLDER OUTPUT_FOLDER\n"
-                 "       orvdata show MAP_FILE\n";
+                 "       orvdata show MAP_FILE|mon.dat\n";
     return 2;
 }
 
@@ -45,13 +47,21 @@ int build(const std::string& source_folder, const std::string& output_folder) {
     MapSource world = read_map_source(world_path, world_text, result);
     MapSource dungeon = read_map_source(dungeon_path, dungeon_text, result);
     if (result.errors.empty()) check_world(world, dungeon, result);
+    // The monsters are optional: a folder with only a new world keeps the
+    // mon.dat the sysop already has.
+    const std::string monsters_path = source_folder + "/monsters.txt";
+    std::string monsters_text;
+    bool with_monsters = read_whole(monsters_path, monsters_text);
+    std::vector<std::string> monsters;
+    if (with_monsters) monsters = read_monster_source(monsters_path, monsters_text, result);
     for (const auto& warning : result.warnings) std::cerr << "warning: " << warning.text() << "\n";
     for (const auto& error : result.errors) std::cerr << "error: " << error.text() << "\n";
     if (!result.errors.empty()) return 1;
     ::mkdir(output_folder.c_str(), 0755);
     if (!write_whole(output_folder + "/map.dat", map_file_bytes(world)) ||
-        !write_whole(output_folder + "/dun1.dat", map_file_bytes(dungeon))) {
-        std::cerr << "orvdata: cannot write the map files into " << output_folder << "\n";
+        !write_whole(output_folder + "/dun1.dat", map_file_bytes(dungeon)) ||
+        (with_monsters && !write_whole(output_folder + "/mon.dat", monster_file_bytes(monsters)))) {
+        std::cerr << "orvdata: cannot write the data files into " << output_folder << "\n";
         return 1;
     }
     return 0;
@@ -63,7 +73,9 @@ int show(const std::string& path) {
         std::cerr << "orvdata: cannot read " << path << "\n";
         return 1;
     }
-    std::cout << orv::orvdata::map_file_text(bytes);
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::cout << (name == "mon.dat" ? orv::orvdata::monster_file_text(bytes) : orv::orvdata::map_file_text(bytes));
     return 0;
 }
 

@@ -1,0 +1,55 @@
+// Whole calls on the sample world through the built door: a fight, and a
+// round of the town, the bank and camp.
+
+#include <gtest/gtest.h>
+
+#include "player/player_record.hpp"
+#include "player/roster.hpp"
+#include "tests/e2e/door_call.hpp"
+#include "tests/support/harness.hpp"
+
+namespace orv::e2e {
+namespace {
+
+// A folder whose Herodb holds the caller's character at (row, column) of the
+// sample world.
+void place_hero(const test::TempFolder& folder, const player::PlayerState& hero) {
+    prepare_remote_folder(folder.path());
+    std::string bytes = player::encode_record(hero);
+    for (int r = 2; r <= 10; ++r) bytes += player::encode_record(player::free_player());
+    folder.write("Herodb", bytes);
+}
+
+void enter(DoorProcess& door) {
+    door.read_until("Do you want color graphics? <Y/N>");
+    door.send("n\r");
+    door.read_until("Command <?CEFHLMQSTV> ");
+}
+
+TEST(WorldCall, AFightOnTheSampleWorldIsSaved) {
+    test::TempFolder folder;
+    auto hero = test::character("HERO", "JOHN SMITH", 16, 25);  // the road west of a monster
+    hero.strength = hero.dexterity = 200;
+    hero.constitution = hero.hit_points = 30000;
+    hero.gold = 10;
+    place_hero(folder, hero);
+    DoorProcess door(folder.path(), {"1"});
+    enter(door);
+    door.send("6\r");
+    door.read_until("<A>ttack, <B>ribe, <C>ast, <F>lee, or <S>tatus, Sire? ");
+    door.send("a\r");
+    door.read_until("Well met, HERO");
+    door.read_until("Command <?CEFHLMQSTV> ");
+    door.send("c\ry\r");
+    door.read_until("Returning to Test BBS");
+    EXPECT_EQ(door.wait_exit(), 0);
+    EXPECT_NE(door.received().find("You have encountered wandering "), std::string::npos);
+    auto saved = player::read_roster_file(folder.file("Herodb")).slots[1];
+    EXPECT_EQ(saved.map_x, 26);
+    EXPECT_GT(saved.experience, 30);
+    EXPECT_GT(saved.gold, 10);
+    EXPECT_EQ(saved.slain_by, 0);
+}
+
+}  // namespace
+}  // namespace orv::e2e
