@@ -6,7 +6,7 @@
 #include "combat/monster_file.hpp"
 #include "combat/wandering_encounter.hpp"
 #include "door/text.hpp"
-#include "tests/combat/fight_fixture.hpp"
+#include "tests/support/call_fixture.hpp"
 
 namespace orv::test {
 namespace {
@@ -15,9 +15,9 @@ using combat::wandering_encounter;
 
 const std::string menu = "\r\nDo you wish to \r\n<A>ttack, <B>ribe, <C>ast, <F>lee, or <S>tatus, Sire? ";
 
-struct Encounter : Fight {
+struct Encounter : CallFixture {
     void SetUp() override {
-        Fight::SetUp();
+        CallFixture::SetUp();
         call->grid.set_tile(50, 50, 'M');
     }
     // The monster the tests meet: BEAST 3 of the hero's level, strength 12,

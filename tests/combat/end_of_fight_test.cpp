@@ -2,12 +2,14 @@
 // whole call in which the caller dies on a monster and comes back.
 
 #include "combat/end_of_fight.hpp"
-#include "tests/combat/fight_fixture.hpp"
+#include "tests/support/call_fixture.hpp"
 
 namespace orv::test {
 namespace {
 
-TEST_F(Fight, VictoryRewards) {
+struct Ending : CallFixture {};
+
+TEST_F(Ending, VictoryRewards) {
     call->grid.set_tile(50, 50, 'm');
     foe() = {"BEAST", 20, 40, -2, 10, 3, 25};
     hero().experience = 100;
@@ -27,7 +29,7 @@ TEST_F(Fight, VictoryRewards) {
     EXPECT_EQ(call->grid.tile_at(50, 50), ' ');
 }
 
-TEST_F(Fight, RewardsPastTheFieldsRangeAreClamped) {
+TEST_F(Ending, RewardsPastTheFieldsRangeAreClamped) {
     foe() = {"BEAST", 20, 32000, 0, 10, 10, 500};
     hero().experience = 32000;
     hero().gold = 32700;
@@ -38,7 +40,7 @@ TEST_F(Fight, RewardsPastTheFieldsRangeAreClamped) {
     EXPECT_EQ(hero().gold, 32767);
 }
 
-TEST_F(Fight, DeathIsRecorded) {
+TEST_F(Ending, DeathIsRecorded) {
     call->grid.set_tile(50, 50, 'M');
     hero().hit_points = -4;
     hero().calls_today = 7;

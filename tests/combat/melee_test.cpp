@@ -3,10 +3,12 @@
 
 #include "combat/blows.hpp"
 #include "combat/melee.hpp"
-#include "tests/combat/fight_fixture.hpp"
+#include "tests/support/call_fixture.hpp"
 
 namespace orv::test {
 namespace {
+
+struct Fight : CallFixture {};
 
 using combat::melee;
 using combat::opponent_blow;

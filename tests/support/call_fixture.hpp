@@ -1,12 +1,13 @@
 #pragma once
 // A ready remote call with a hero in slot 1 on open ground, an opponent to
-// fight and dice to replay, for the combat and encounter tests.
+// fight and dice to replay, for the tests of what a caller meets on the map.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "combat/call.hpp"
+#include "world/map_view.hpp"
 #include "tests/support/harness.hpp"
 
 namespace orv::test {
@@ -22,7 +23,7 @@ inline std::string monster_file(int count) {
     return bytes;
 }
 
-struct Fight : ::testing::Test {
+struct CallFixture : ::testing::Test {
     Harness h;
     combat::Call* call = nullptr;
     std::optional<door::ExitStatus> ended;
@@ -38,6 +39,12 @@ struct Fight : ::testing::Test {
         foe() = combat::Opponent{"BEAST", 15, 100, 100, 15, 1, 10};
     }
     player::PlayerState& hero() { return call->player(); }
+    // Loads the level the hero is on from the map files in the folder.
+    void load_level(const std::string& wilderness, const std::string& dungeon) {
+        h.folder.write("map.dat", wilderness);
+        h.folder.write("dun1.dat", dungeon);
+        run("", world::load_map);
+    }
     combat::Opponent& foe() { return call->opponent; }
 
     // The caller types `replies`, then the operation runs until it returns or
