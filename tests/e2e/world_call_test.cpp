@@ -51,5 +51,36 @@ TEST(WorldCall, AFightOnTheSampleWorldIsSaved) {
     EXPECT_EQ(saved.slain_by, 0);
 }
 
+TEST(WorldCall, TownBankAndCampAreSaved) {
+    test::TempFolder folder;
+    auto hero = test::character("HERO", "JOHN SMITH", 13, 14);  // on the road south of the town
+    hero.gold = 100;
+    hero.food = 10;
+    place_hero(folder, hero);
+    DoorProcess door(folder.path(), {"1"});
+    enter(door);
+    door.send("8\r");
+    door.read_until("Dost thou enter? <Y/N>");
+    door.send("y\rf\r5\rl\r");
+    door.read_until("Command <?CEFHLMQSTV> ");
+    door.send("2;2;2;2;1;1\r");
+    door.read_until("You have arrived at a Bank.");
+    door.read_until("Dost thou enter? <Y/N>");
+    door.send("y\rd\r40\r");
+    door.read_until("Thank you for banking on Orvanth.");
+    door.read_until("Command <?CEFHLMQSTV> ");
+    door.send("9\rc\ry\r");
+    door.read_until("Returning to Test BBS");
+    EXPECT_EQ(door.wait_exit(), 0);
+    EXPECT_NE(door.received().find("Food costs 1 gp per  2 days."), std::string::npos);
+    auto saved = player::read_roster_file(folder.file("Herodb")).slots[1];
+    EXPECT_EQ(saved.gold, 55);
+    EXPECT_EQ(saved.bank_gold, 40);
+    // 10 + 10 bought, less three steps on open ground (the start cell is cleared at entry)
+    EXPECT_EQ(saved.food, 17);
+    EXPECT_EQ(saved.map_y, 17);
+    EXPECT_EQ(saved.map_x, 13);
+}
+
 }  // namespace
 }  // namespace orv::e2e
