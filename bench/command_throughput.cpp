@@ -1,34 +1,46 @@
 // Commands a remote call carries out per second when the caller stacks them
-// with ";": moves, looks and the status screen.
+// with ";": first moves, looks and the status screen; then fights, walking
+// onto a row of monsters and attacking each until it falls, with a trip down
+// into the dungeon and back that brings the monsters back.
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.hpp"
 
-int main() {
-    using namespace orv;
-    constexpr int commands = 10000;
-    const std::string prompt = "Command <?CEFHLMQSTV> ";
-    const std::string cycle[] = {"8", "2", "4", "6", "l", "s", "6", "4"};
-    test::TempFolder folder;
-    bench::prepare_folder(folder);
+namespace {
+
+using namespace orv;
+
+constexpr int commands = 10000;
+const std::string prompt = "Command <?CEFHLMQSTV> ";
+
+struct Scenario {
+    const char* name;
+    std::vector<std::string> cycle;  // replies; each entry ends at a command prompt
+};
+
+// Sends the cycle until `commands` prompts came back; returns false if the
+// door stopped answering.
+bool measure(const Scenario& scenario, const test::TempFolder& folder) {
     test::DoorProcess door(ORVDOOR_PATH, folder.path(), {"1"});
     bench::reach_prompt(door);
 
-    std::string to_send;
-    for (int n = 0, in_line = 0; n < commands; ++n) {
-        to_send += cycle[n % 8];
-        if (++in_line == 127 || n == commands - 1) {
-            to_send += '\r';
-            in_line = 0;
-        } else {
-            to_send += ';';
+    // Stacked replies fill lines of at most 255 characters, the longest reply.
+    std::string to_send, line;
+    for (int n = 0; n < commands; ++n) {
+        const std::string& next = scenario.cycle[static_cast<std::size_t>(n) % scenario.cycle.size()];
+        if (!line.empty() && line.size() + 1 + next.size() > 255) {
+            to_send += line + '\r';
+            line.clear();
         }
+        line += (line.empty() ? "" : ";") + next;
     }
+    to_send += line + '\r';
     double cpu_before = bench::cpu_seconds(door.pid()), start = bench::now_seconds();
     std::size_t sent = 0;
     int prompts = 0;
@@ -50,10 +62,40 @@ int main() {
         }
     }
     double wall = bench::now_seconds() - start, cpu = bench::cpu_seconds(door.pid()) - cpu_before;
-    std::printf("command throughput: %d commands in %.2f s = %.0f commands/s; CPU %.1f us per command; peak memory %.1f MB\n",
-                prompts, wall, prompts / wall, 1e6 * cpu / prompts, bench::peak_kilobytes(door.pid()) / 1024.0);
-    std::printf("(targets: at least 10000 commands/s on one core, peak memory under 10 MB)\n");
+    std::printf("command throughput, %s: %d commands in %.2f s = %.0f commands/s; CPU %.1f us per command; "
+                "peak memory %.1f MB\n",
+                scenario.name, prompts, wall, prompts / wall, 1e6 * cpu / prompts,
+                bench::peak_kilobytes(door.pid()) / 1024.0);
     door.hang_up();
     door.wait_exit();
-    return prompts == commands ? 0 : 1;
+    return prompts >= commands;
+}
+
+// A row of five monsters west of the hero, the way down east of him.
+void prepare_fights(const test::TempFolder& folder) {
+    bench::prepare_folder(folder);
+    std::vector<std::tuple<int, int, char>> cells = {{15, 16, 'D'}};
+    for (int column = 10; column <= 14; ++column) cells.emplace_back(15, column, 'M');
+    folder.write("map.dat", test::map_with(cells));
+    folder.write("dun1.dat", test::map_with({{15, 15, ' '}, {15, 16, 'e'}}, ':'));
+    auto hero = test::character("BENCH", "JOHN SMITH", 15, 15);
+    hero.food = hero.water = hero.hit_points = hero.constitution = 30000;
+    hero.strength = hero.dexterity = 30000;
+    hero.turns = 32767;
+    std::string bytes = player::encode_record(hero);
+    for (int r = 2; r <= 10; ++r) bytes += player::encode_record(player::free_player());
+    folder.write("Herodb", bytes);
+}
+
+}  // namespace
+
+int main() {
+    test::TempFolder walking, fighting;
+    bench::prepare_folder(walking);
+    prepare_fights(fighting);
+    Scenario walk{"walking", {"8", "2", "4", "6", "l", "s", "6", "4"}};
+    Scenario fight{"fighting", {"4;a", "4;a", "4;a", "4;a", "4;a", "6", "6", "6", "6", "6", "6;y", "4", "6;y", "4"}};
+    bool complete = measure(walk, walking) && measure(fight, fighting);
+    std::printf("(targets: at least 10000 commands/s on one core, peak memory under 10 MB)\n");
+    return complete ? 0 : 1;
 }

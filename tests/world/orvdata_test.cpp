@@ -5,6 +5,7 @@
 
 #include "tests/support/harness.hpp"
 #include "tools/orvdata/map_source.hpp"
+#include "tools/orvdata/monster_source.hpp"
 
 namespace orv::orvdata {
 namespace {
@@ -115,6 +116,52 @@ TEST(Orvdata, SampleWorldUsesEveryTileCode) {
     ASSERT_EQ(run(ORVDATA_PATH " build " SAMPLE_SOURCE " " + out.path()), 0);
     std::string all = out.read("map.dat") + out.read("dun1.dat");
     for (char code : std::string(" ?W^):-*AaMmHTC@BD$edstp")) EXPECT_NE(all.find(code), std::string::npos) << code;
+}
+
+TEST(Orvdata, MonsterRefusals) {
+    auto check_monsters = [](const std::string& text) {
+        CheckResult result;
+        read_monster_source("monsters.txt", text, result);
+        std::vector<std::string> errors;
+        for (const auto& p : result.errors) errors.push_back(p.text());
+        return errors;
+    };
+    std::string hundred;
+    for (int n = 1; n <= 100; ++n) hundred += "Beast " + std::to_string(n) + "\n";
+    EXPECT_TRUE(check_monsters("# level 1\n" + hundred).empty());
+    EXPECT_EQ(check_monsters(hundred + "Extra\n"),
+              std::vector<std::string>{"monsters.txt: has 101 names, not 100 (ten for each level 1 to 10)"});
+    std::string lines = hundred;
+    lines.replace(0, 7, "A name of twenty-one!");  // 21 bytes
+    EXPECT_EQ(check_monsters(lines), std::vector<std::string>{"monsters.txt:1: name has 21 bytes, at most 20 fit in mon.dat"});
+    lines = hundred;
+    lines.replace(0, 7, "Be\tast");
+    EXPECT_EQ(check_monsters(lines),
+              std::vector<std::string>{"monsters.txt:1:3: byte 9 would not show on a caller's screen"});
+    lines = hundred;
+    lines.replace(0, 7, "   ");
+    EXPECT_EQ(check_monsters(lines), std::vector<std::string>{"monsters.txt:1: a monster needs a name"});
+}
+
+TEST(Orvdata, BuildsTheSampleMonstersAndShowsThemByLevel) {
+    test::TempFolder out;
+    ASSERT_EQ(run(ORVDATA_PATH " build " SAMPLE_SOURCE " " + out.path()), 0);
+    std::string bytes = out.read("mon.dat");
+    ASSERT_EQ(bytes.size(), 2000u);
+    EXPECT_EQ(bytes.substr(0, 20), "Giant Rat           ");
+    ASSERT_EQ(run(ORVDATA_PATH " show " + out.file("mon.dat") + " > " + out.file("shown.txt")), 0);
+    std::string shown = out.read("shown.txt");
+    EXPECT_TRUE(shown.starts_with("# level 1\nGiant Rat\n"));
+    EXPECT_NE(shown.find("\n# level 10\n"), std::string::npos);
+    test::TempFolder source;
+    std::string world;
+    for (int r = 0; r < 100; ++r) world += std::string(100, ' ') + "\n";
+    source.write("world.txt", world);
+    source.write("dungeon.txt", world);
+    source.write("monsters.txt", shown);
+    test::TempFolder again;
+    ASSERT_EQ(run(ORVDATA_PATH " build " + source.path() + " " + again.path()), 0);
+    EXPECT_EQ(again.read("mon.dat"), bytes);
 }
 
 }  // namespace
