@@ -2,6 +2,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <deque>
+#include <map>
 
 #include "tests/support/harness.hpp"
 #include "tools/orvdata/map_source.hpp"
@@ -116,6 +119,45 @@ TEST(Orvdata, SampleWorldUsesEveryTileCode) {
     ASSERT_EQ(run(ORVDATA_PATH " build " SAMPLE_SOURCE " " + out.path()), 0);
     std::string all = out.read("map.dat") + out.read("dun1.dat");
     for (char code : std::string(" ?W^):-*AaMmHTC@BD$edstp")) EXPECT_NE(all.find(code), std::string::npos) << code;
+}
+
+// Steps from the middle of the start area to the nearest cell of each place,
+// walking only where a step may go and not through other places.
+std::map<char, int> steps_to_places(const std::vector<std::string>& rows) {
+    std::map<std::pair<int, int>, int> distance{{{15, 15}, 0}};
+    std::deque<std::pair<int, int>> queue{{15, 15}};
+    std::map<char, int> found;
+    const std::string places = "HTC@BD$e";
+    while (!queue.empty()) {
+        auto [y, x] = queue.front();
+        queue.pop_front();
+        char tile = rows[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)];
+        if (distance[{y, x}] > 0 && places.find(tile) != std::string::npos) {
+            found.emplace(tile, distance[{y, x}]);
+            continue;
+        }
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int ny = y + dy, nx = x + dx;
+                if (ny < 1 || ny > 100 || nx < 1 || nx > 100 || distance.count({ny, nx})) continue;
+                if (impassable(rows[static_cast<std::size_t>(ny - 1)][static_cast<std::size_t>(nx - 1)])) continue;
+                distance[{ny, nx}] = distance[{y, x}] + 1;
+                queue.push_back({ny, nx});
+            }
+    }
+    return found;
+}
+
+TEST(Orvdata, EveryPlaceOfTheSampleWorldIsNearTheStart) {
+    std::ifstream in(SAMPLE_SOURCE "/world.txt");
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 100u);
+    auto found = steps_to_places(rows);
+    for (char place : std::string("HTC$DB")) {
+        ASSERT_TRUE(found.count(place)) << place;
+        EXPECT_LE(found[place], 30) << place;
+    }
 }
 
 TEST(Orvdata, MonsterRefusals) {
