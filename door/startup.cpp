@@ -50,7 +50,8 @@ long whole_speed(double value) { return static_cast<long>(std::clamp(value, -1e9
 void read_drop_file(Link& link) {
     link.state.step = StartupStep::drop_file;
     auto lines = platform::read_lines(link.path(link.config.drop_file_path), 12);
-    if (lines[3] == "COM0" || lines[3].empty()) lines[4] = "0";
+    // A whole string, not a literal: g++ 12 at -O3 warns falsely (-Wrestrict) on the literal.
+    if (lines[3] == "COM0" || lines[3].empty()) lines[4] = std::string(1, '0');
     auto& caller = link.caller;
     split_caller_name(caller, lines[6], lines[7]);
     bool seven_even_one = lines[4].find('E') != std::string::npos;

@@ -202,10 +202,11 @@ std::optional<door::ExitStatus> Harness::start() {
 combat::Call& Harness::ready_call(bool local) {
     call = std::make_unique<combat::Call>(devices, clock, dice, folder.path(), arguments);
     auto& c = *call;
-    c.config.idle_minutes_text = "5";
-    c.config.bbs_name = "Test BBS";
-    c.config.sysop_first_name = "Ada";
-    c.config.com_port = "COM1";
+    // Whole strings, not literals: g++ 12 at -O3 warns falsely (-Wrestrict) on short literals.
+    c.config.idle_minutes_text = std::string("5");
+    c.config.bbs_name = std::string("Test BBS");
+    c.config.sysop_first_name = std::string("Ada");
+    c.config.com_port = std::string("COM1");
     c.config.time_limit_minutes = 60;
     c.caller.caller_name = "JOHN SMITH";
     c.console = devices.open_console();

@@ -1,42 +1,45 @@
-// orvdata: the sysop's data tool. "orvdata build SRC OUT" checks the world
-// and the monsters drawn as text and writes map.dat, dun1.dat and mon.dat;
-// "orvdata show FILE" prints a map file, or mon.dat, as text.
+// orvdata: the sysop's data tool.
+//   orvdata build SRC OUT       checks the world and the monsters drawn as text
+//                               and writes map.dat, dun1.dat and mon.dat
+//   orvdata show FILE           prints a map file, or mon.dat, as text
+//   orvdata setup DIR           makes a ready door folder
+//   orvdata roster FILE         prints the player file as a score bulletin
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <vector>
 
+#include "tools/orvdata/bulletin.hpp"
+#include "tools/orvdata/door_folder.hpp"
 #include "tools/orvdata/map_source.hpp"
 #include "tools/orvdata/monster_source.hpp"
+#include "tools/orvdata/whole_files.hpp"
 
 namespace {
 
+using namespace orv::orvdata;
+
+const char* const usage_text =
+    "usage: orvdata build SOURCE_FOLDER OUTPUT_FOLDER\n"
+    "           check world.txt, dungeon.txt and monsters.txt and write map.dat,\n"
+    "           dun1.dat and mon.dat\n"
+    "       orvdata show FILE\n"
+    "           print a map file, or mon.dat, as text\n"
+    "       orvdata setup [--force] [--data FOLDER] DOOR_FOLDER\n"
+    "           make a ready door folder: the game data, a fresh Herodb, and a\n"
+    "           DOOR.DEF and drop file for local play\n"
+    "       orvdata roster [--ansi] HERODB\n"
+    "           print the player file as a score bulletin\n";
+
 int usage() {
-    std::cerr << "usage: orvdata build SOURCE_FOLDER OUTPUT_FOLDER\n"
-                 "       orvdata show MAP_FILE|mon.dat\n";
+    std::cerr << usage_text;
     return 2;
 }
 
-bool read_whole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out = bytes.str();
-    return true;
-}
-
-bool write_whole(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    return static_cast<bool>(out.flush());
-}
-
 int build(const std::string& source_folder, const std::string& output_folder) {
-    using namespace orv::orvdata;
     CheckResult result;
     std::string world_text, dungeon_text;
     const std::string world_path = source_folder + "/world.txt", dungeon_path = source_folder + "/dungeon.txt";
@@ -75,7 +78,38 @@ int show(const std::string& path) {
     }
     std::string name = path.substr(path.find_last_of('/') + 1);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::cout << (name == "mon.dat" ? orv::orvdata::monster_file_text(bytes) : orv::orvdata::map_file_text(bytes));
+    std::cout << (name == "mon.dat" ? monster_file_text(bytes) : map_file_text(bytes));
+    return 0;
+}
+
+int setup(const std::vector<std::string>& words, const std::string& program) {
+    SetupRequest request;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--force") request.force = true;
+        else if (words[i] == "--data" && i + 1 < words.size()) request.data_folder = words[++i];
+        else if (request.folder.empty() && !words[i].starts_with("--")) request.folder = words[i];
+        else return usage();
+    }
+    if (request.folder.empty()) return usage();
+    if (request.data_folder.empty()) request.data_folder = find_data_folder(program);
+    return set_up_door_folder(request);
+}
+
+int roster(const std::vector<std::string>& words) {
+    bool ansi = !words.empty() && words[0] == "--ansi";
+    if (words.size() != (ansi ? 2u : 1u)) return usage();
+    const std::string& path = words.back();
+    struct stat info {};
+    std::string bytes, text, problem;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !read_whole(path, bytes)) {
+        std::cerr << "orvdata: cannot read " << path << "\n";
+        return 1;
+    }
+    if (!roster_bulletin(bytes, ansi, text, problem)) {
+        std::cerr << "orvdata: " << path << " " << problem << "\n";
+        return 1;
+    }
+    std::cout << text;
     return 0;
 }
 
@@ -83,7 +117,14 @@ int show(const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
+    std::vector<std::string> words(argv + std::min(argc, 2), argv + argc);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << usage_text;
+        return 0;
+    }
     if (command == "build" && argc == 4) return build(argv[2], argv[3]);
     if (command == "show" && argc == 3) return show(argv[2]);
+    if (command == "setup") return setup(words, argv[0]);
+    if (command == "roster") return roster(words);
     return usage();
 }

@@ -18,8 +18,11 @@ void add(std::vector<Problem>& list, const std::string& file, int line, int colu
 
 std::string Problem::text() const {
     std::string where = file;
-    if (line > 0) where += ":" + std::to_string(line);
-    if (column > 0) where += ":" + std::to_string(column);
+    for (int part : {line, column}) {
+        if (part <= 0) continue;
+        where += ':';
+        where += std::to_string(part);
+    }
     return where + ": " + message;
 }
 

@@ -1,0 +1,180 @@
+// The install as a packager and a new sysop meet it: cmake --install into a
+// DESTDIR, the man pages, orvdata setup and a call in the folder it made,
+// the roster bulletin, and the .deb with its file list and a call from it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "player/player_record.hpp"
+#include "tests/e2e/door_call.hpp"
+#include "tests/e2e/terminal.hpp"
+#include "tests/support/harness.hpp"
+
+namespace orv::e2e {
+namespace {
+
+// The standard output of a command line.
+std::string output_of(const std::string& command) {
+    std::string text;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t got;
+    while (pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+    if (pipe) ::pclose(pipe);
+    return text;
+}
+
+const std::vector<std::string> installed_files = {
+    "usr/games/orvdata",
+    "usr/games/orvdoor",
+    "usr/games/rosterinit",
+    "usr/share/doc/orvanth/README.md",
+    "usr/share/games/orvanth/dun1.dat",
+    "usr/share/games/orvanth/dungeon.txt",
+    "usr/share/games/orvanth/map.dat",
+    "usr/share/games/orvanth/mon.dat",
+    "usr/share/games/orvanth/monsters.txt",
+    "usr/share/games/orvanth/world.txt",
+    "usr/share/man/man6/orvdata.6.gz",
+    "usr/share/man/man6/orvdoor.6.gz",
+    "usr/share/man/man6/rosterinit.6.gz",
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::string install_into(const test::TempFolder& root) {
+    EXPECT_EQ(run_command("DESTDIR='" + root.path() + "' cmake --install '" BUILD_DIR "' --prefix /usr >/dev/null"), 0);
+    return root.path() + "/usr/games/";
+}
+
+TEST(Install, TheDebianGamesLayout) {
+    test::TempFolder root;
+    install_into(root);
+    EXPECT_EQ(lines_of(output_of("cd '" + root.path() + "' && find . -type f | sed 's|^./||'")), installed_files);
+}
+
+TEST(Install, ManPagesRenderWithoutWarnings) {
+    for (const char* page : {"orvdoor.6", "rosterinit.6", "orvdata.6"}) {
+        std::string command = "groff -ww -z -man '" SOURCE_DIR "/man/" + std::string(page) + "' 2>&1";
+        EXPECT_EQ(output_of(command), "") << page;
+        EXPECT_EQ(run_command(command + " >/dev/null"), 0) << page;
+    }
+}
+
+TEST(Install, SetupMakesAFolderForALocalCall) {
+    if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    test::TempFolder root, parent;
+    std::string games = install_into(root);
+    const std::string folder = parent.file("door");
+    ASSERT_EQ(run_command("'" + games + "orvdata' setup '" + folder + "' >/dev/null"), 0);
+    for (const char* name : {"DOOR.DEF", "DORINFO1.DEF", "Herodb", "map.dat", "dun1.dat", "mon.dat"})
+        EXPECT_EQ(run_command("test -f '" + folder + "/" + name + "'"), 0) << name;
+
+    Terminal terminal("cd " + folder + " && " + games + "orvdoor 1; sleep 5");
+    ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>"));
+    terminal.keys("n Enter");
+    ASSERT_TRUE(terminal.shows("By what shalt thou be known?"));
+    terminal.keys("sysop Enter h Enter q Enter");
+    ASSERT_TRUE(terminal.shows("Command <?CEFHLMQSTV>"));
+    terminal.keys("c Enter y Enter");
+    EXPECT_TRUE(terminal.shows("Returning to Orvanth BBS"));
+    EXPECT_NE(output_of("'" + games + "orvdata' roster '" + folder + "/Herodb'").find("SYSOP"), std::string::npos);
+
+    // Refusals: one line, a non-zero status, nothing touched.
+    EXPECT_EQ(run_command("'" + games + "orvdata' setup '" + folder + "' 2>/dev/null"), 1);
+    EXPECT_NE(output_of("'" + games + "orvdata' roster '" + folder + "/Herodb'").find("SYSOP"), std::string::npos);
+    EXPECT_EQ(output_of("'" + games + "orvdata' setup '" + parent.file("no/such/folder") + "' 2>&1 >/dev/null").find(
+                  "orvdata: cannot make the folder"),
+              0u);
+    EXPECT_EQ(run_command("test -e '" + parent.file("no") + "'"), 1);
+    if (::geteuid() != 0) {  // root writes into any folder
+        const std::string locked = parent.file("locked");
+        ASSERT_EQ(run_command("mkdir -m 555 '" + locked + "'"), 0);
+        EXPECT_EQ(run_command("'" + games + "orvdata' setup '" + locked + "' 2>/dev/null"), 1);
+        EXPECT_EQ(output_of("ls -A '" + locked + "'"), "");
+    }
+    EXPECT_EQ(run_command("'" + games + "orvdata' setup --force '" + folder + "' >/dev/null"), 0);
+    EXPECT_EQ(output_of("'" + games + "orvdata' roster '" + folder + "/Herodb'").find("SYSOP"), std::string::npos);
+}
+
+TEST(Install, TheRosterBulletin) {
+    test::TempFolder folder;
+    auto hero = test::character("SIR ROBIN", "A", 10, 10);
+    hero.experience = 500;
+    hero.gold = 12;
+    hero.bank_gold = 300;
+    hero.home_y = 20;
+    hero.home_x = 30;
+    auto rich = test::character("LADY\x1b[2J", "B", 10, 10);
+    rich.experience = 900;
+    rich.level = 15;
+    rich.fight_flee = 0;
+    auto slain = test::character("BRAVE SIR", "C", 10, 10);
+    slain.slain_by = 2;
+    auto starved = test::character("HUNGRY", "D", 10, 10);
+    starved.slain_by = 5;
+    std::string bytes = player::encode_record(hero) + player::encode_record(rich) + player::encode_record(slain);
+    for (int r = 4; r <= 10; ++r) bytes += player::encode_record(r == 5 ? starved : player::free_player());
+    folder.write("Herodb", bytes + "tail");
+    const std::string roster = "'" ORVDATA_PATH "' roster ";
+    EXPECT_EQ(output_of(roster + folder.file("Herodb")),
+              "The Great Hall of Orvanth\r\n\r\n"
+              "Name                 Title         Level Experience   Gold   Bank F/F   Homestead\r\n"
+              "LADY?[2J             Supreme Ruler    15        900      0      0 Flee  -\r\n"
+              "SIR ROBIN            Serf              1        500     12    300 Fight 30,20\r\n"
+              "\r\nThe fallen\r\n"
+              "BRAVE SIR was slain by Supreme Ruler LADY?[2J.\r\n"
+              "HUNGRY fell in the wilds.\r\n");
+    std::string ansi = output_of(roster + "--ansi " + folder.file("Herodb"));
+    EXPECT_TRUE(ansi.starts_with("\x1b[36;40mThe Great Hall of Orvanth\x1b[0m\r\n"));
+    EXPECT_NE(ansi.find("\x1b[37;40mSIR ROBIN "), std::string::npos);
+
+    folder.write("short", bytes.substr(0, 1000));
+    folder.write("garbage", std::string(1800, 'x'));
+    EXPECT_EQ(output_of(roster + folder.file("short") + " 2>&1"),
+              "orvdata: " + folder.file("short") + " is not a player file: 1000 bytes, a player file has at least 1800\n");
+    EXPECT_EQ(output_of(roster + folder.file("garbage") + " 2>&1"),
+              "orvdata: " + folder.file("garbage") + " is not a player file: record 1 holds no date\n");
+    EXPECT_EQ(output_of(roster + folder.file("missing") + " 2>&1"), "orvdata: cannot read " + folder.file("missing") + "\n");
+    EXPECT_EQ(run_command(roster + folder.file("missing") + " 2>/dev/null"), 1);
+}
+
+TEST(Install, TheDebianPackage) {
+    if (run_command("command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null") != 0)
+        GTEST_SKIP() << "dpkg-dev is not installed";
+    test::TempFolder out;
+    ASSERT_EQ(run_command("cd '" BUILD_DIR "' && cpack -G DEB -B '" + out.path() + "' >/dev/null 2>&1"), 0);
+    std::string deb = out.file("orvanth_1.0.0_amd64.deb");
+    std::string listed = output_of("dpkg-deb -c '" + deb + "' | awk '{print $6}' | grep -v '/$' | sed 's|^./||'");
+    EXPECT_EQ(lines_of(listed), installed_files);
+    std::string control = output_of("dpkg-deb -f '" + deb + "' Package Section Depends Maintainer");
+    EXPECT_NE(control.find("Package: orvanth"), std::string::npos);
+    EXPECT_NE(control.find("Section: games"), std::string::npos);
+    EXPECT_NE(control.find("libncurses"), std::string::npos);
+
+    // The packaged door plays a call.
+    test::TempFolder root, folder;
+    ASSERT_EQ(run_command("dpkg-deb -x '" + deb + "' '" + root.path() + "'"), 0);
+    const std::string games = root.path() + "/usr/games/";
+    test::prepare_remote_folder({games + "rosterinit", root.path() + "/usr/share/games/orvanth"}, folder.path());
+    test::DoorProcess door(games + "orvdoor", folder.path(), {"1"});
+    door.read_until("Do you want color graphics? <Y/N>");
+    door.send("n\rpacked\rh\rq\r");
+    door.read_until("Command <?CEFHLMQSTV> ");
+    door.send("c\ry\r");
+    door.read_until("Returning to Test BBS");
+    EXPECT_EQ(door.wait_exit(), 0);
+}
+
+}  // namespace
+}  // namespace orv::e2e

@@ -1,0 +1,92 @@
+#include "tools/orvdata/bulletin.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "door/text.hpp"
+#include "player/name_tables.hpp"
+#include "player/player_record.hpp"
+
+namespace orv::orvdata {
+namespace {
+
+using player::PlayerState;
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return door::shown_text(text);
+}
+
+// A record this game or rosterinit wrote: its date is "  /  /  " or mm-dd-yy.
+bool looks_like_a_record(const PlayerState& p) {
+    if (p.last_date == "  /  /  ") return true;
+    const std::string& d = p.last_date;
+    auto digit = [&](std::size_t i) { return d[i] >= '0' && d[i] <= '9'; };
+    return d.size() == 8 && digit(0) && digit(1) && d[2] == '-' && digit(3) && digit(4) && d[5] == '-' && digit(6) &&
+           digit(7);
+}
+
+std::string colour(bool ansi, int code) {
+    if (!ansi) return {};
+    return "\x1b[3" + std::to_string(code) + ";40m";
+}
+
+std::string row(const char* format, auto... values) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return buffer;
+}
+
+}  // namespace
+
+bool roster_bulletin(const std::string& bytes, bool ansi, std::string& out, std::string& problem) {
+    constexpr std::size_t size = player::record_size * player::roster_records;
+    if (bytes.size() < size) {
+        problem = "is not a player file: " + std::to_string(bytes.size()) + " bytes, a player file has at least " +
+                  std::to_string(size);
+        return false;
+    }
+    std::vector<std::pair<int, PlayerState>> living, fallen;
+    std::vector<PlayerState> slots(player::roster_records + 1);
+    for (std::size_t r = 1; r <= player::roster_records; ++r) {
+        slots[r] = player::decode_record(std::string_view(bytes).substr(player::record_size * (r - 1), player::record_size));
+        if (!looks_like_a_record(slots[r])) {
+            problem = "is not a player file: record " + std::to_string(r) + " holds no date";
+            return false;
+        }
+        if (slots[r].is_free()) continue;
+        (slots[r].slain_by == 0 ? living : fallen).emplace_back(static_cast<int>(r), slots[r]);
+    }
+    std::stable_sort(living.begin(), living.end(),
+                     [](const auto& a, const auto& b) { return a.second.experience > b.second.experience; });
+
+    const std::string reset = ansi ? "\x1b[0m" : "";
+    out = colour(ansi, 6) + "The Great Hall of Orvanth" + reset + "\r\n\r\n";
+    out += colour(ansi, 3) +
+           row("%-20s %-13s %5s %10s %6s %6s %-5s %s", "Name", "Title", "Level", "Experience", "Gold", "Bank", "F/F",
+               "Homestead") +
+           reset + "\r\n";
+    for (const auto& [slot, p] : living) {
+        std::string home = p.home_y != 0 ? std::to_string(p.home_x) + "," + std::to_string(p.home_y) : "-";
+        out += colour(ansi, 7) +
+               row("%-20.20s %-13s %5d %10d %6d %6d %-5s %s", trimmed(p.name).c_str(),
+                   player::NameTables::title(p.level).c_str(), p.level, p.experience, p.gold, p.bank_gold,
+                   p.fight_flee == 1 ? "Fight" : "Flee", home.c_str()) +
+               reset + "\r\n";
+    }
+    if (living.empty()) out += colour(ansi, 7) + "No one walks Orvanth." + reset + "\r\n";
+    if (!fallen.empty()) out += "\r\n" + colour(ansi, 1) + "The fallen" + reset + "\r\n";
+    for (const auto& [slot, p] : fallen) {
+        std::string how = "fell in the wilds";
+        int by = p.slain_by;
+        if (by != slot && by >= 1 && by <= static_cast<int>(player::roster_records)) {
+            const auto& slayer = slots[static_cast<std::size_t>(by)];
+            how = "was slain by " + player::NameTables::title(slayer.level) + " " + trimmed(slayer.name);
+        }
+        out += colour(ansi, 5) + trimmed(p.name) + " " + how + "." + reset + "\r\n";
+    }
+    return true;
+}
+
+}  // namespace orv::orvdata

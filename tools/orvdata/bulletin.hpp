@@ -1,0 +1,12 @@
+#pragma once
+// "orvdata roster": the player file as a score bulletin for the board.
+
+#include <string>
+
+namespace orv::orvdata {
+
+// The bulletin of a player file's bytes, plain or in the door's colours.
+// False, with `problem` set, when the bytes are not a player file.
+bool roster_bulletin(const std::string& bytes, bool ansi, std::string& out, std::string& problem);
+
+}  // namespace orv::orvdata

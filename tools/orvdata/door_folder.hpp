@@ -1,0 +1,23 @@
+#pragma once
+// "orvdata setup": a ready door folder in one command.
+
+#include <string>
+
+namespace orv::orvdata {
+
+struct SetupRequest {
+    std::string folder;
+    std::string data_folder;  // where map.dat, dun1.dat and mon.dat are found
+    bool force = false;
+};
+
+// Writes the data files, a fresh Herodb and a sample DOOR.DEF and drop file
+// for local play. Returns 0, or prints one line on standard error and
+// returns 1 with nothing left half-written.
+int set_up_door_folder(const SetupRequest& request);
+
+// The installed game data: beside the program as installed, in the build
+// tree, or where the build was told it would be installed.
+std::string find_data_folder(const std::string& program_path);
+
+}  // namespace orv::orvdata

@@ -1,0 +1,13 @@
+#pragma once
+// Whole files for the data tool: read at once, written in full or not at all.
+
+#include <string>
+
+namespace orv::orvdata {
+
+bool read_whole(const std::string& path, std::string& out);
+// Writes beside the target and renames it into place, so a failure leaves
+// no half-written file behind.
+bool write_whole(const std::string& path, const std::string& bytes);
+
+}  // namespace orv::orvdata
