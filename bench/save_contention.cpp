@@ -25,11 +25,13 @@ void saves(const std::string& path, int slot, int count, const std::string& wait
         auto mine = as_loaded;
         mine[static_cast<std::size_t>(slot)].gold = static_cast<std::int16_t>(mine[static_cast<std::size_t>(slot)].gold + 1);
         double asked = bench::now_seconds();
-        platform::FileLock lock(player::roster_lock_path(path));
+        auto lock = std::make_unique<platform::FileLock>(player::roster_lock_path(path));
         waits.push_back(bench::now_seconds() - asked);
         auto file = player::read_roster_file(path);
         auto merged = player::merge_roster(as_loaded, mine, file.slots, slot);
-        player::write_roster_file(path, merged.roster, file.tail);
+        player::write_roster_file(path, merged.roster);
+        lock.reset();
+        platform::sync_folder_of(path);
     }
     std::ofstream out(waits_path);
     for (double wait : waits) out << wait << "\n";

@@ -55,6 +55,7 @@ void keypad_move(Call& call, int position) {
 }  // namespace
 
 void enter_world(Call& call) {
+    world::bring_onto_map(call.player());
     door::send_line(call, "Teleporting to Orvanth. ");
     door::send_line(call, "Contact made.");
     door::send_line(call, "Please wait while we align the transmitter.");

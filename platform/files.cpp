@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/error.hpp"
@@ -54,10 +56,20 @@ private:
     int fd_;
 };
 
+// A file opened to be read must be a regular file: a FIFO would block, a
+// device never end. Opened non-blocking, it is made blocking again here.
+void require_regular(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) raise_errno(errno);
+    if (!S_ISREG(info.st_mode)) throw DoorError{err::path_file_access_error};
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
 // Byte reader over a file descriptor; a DOS end-of-file mark ends the text.
 class Reader {
 public:
-    explicit Reader(const std::string& path) : fd_(path, O_RDONLY) {}
+    explicit Reader(const std::string& path) : fd_(path, O_RDONLY | O_NONBLOCK) { require_regular(fd_.get()); }
     int next() {
         if (pos_ == len_) {
             if (done_) return -1;
@@ -178,7 +190,8 @@ void append_line(const std::string& path, const std::string& text) {
 
 std::string read_prefix(const std::string& path, std::size_t limit) {
     return retrying([&] {
-        Fd file(path, O_RDONLY);
+        Fd file(path, O_RDONLY | O_NONBLOCK);
+        require_regular(file.get());
         std::string bytes;
         char buffer[8192];
         while (bytes.size() < limit) {
@@ -198,7 +211,8 @@ std::string read_prefix(const std::string& path, std::size_t limit) {
 std::string read_record(const std::string& path, long number, std::size_t length) {
     if (number < 1) throw DoorError{err::bad_record_number};
     return retrying([&] {
-        Fd file(path, O_RDONLY);
+        Fd file(path, O_RDONLY | O_NONBLOCK);
+        require_regular(file.get());
         std::string bytes(length, '\0');
         std::size_t have = 0;
         auto offset = static_cast<off_t>(number - 1) * static_cast<off_t>(length);
@@ -216,26 +230,110 @@ std::string read_record(const std::string& path, long number, std::size_t length
     });
 }
 
-void replace_file(const std::string& path, const std::string& bytes) {
+namespace {
+
+// Copies everything from `offset` of one file to the end of another.
+void copy_from(int from, off_t offset, int to) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::pread(from, buffer, sizeof buffer, offset);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            raise_errno(errno);
+        }
+        if (got == 0) return;
+        write_all(to, std::string(buffer, static_cast<std::size_t>(got)));
+        offset += got;
+    }
+}
+
+// A temporary file made exclusively beside the target, removed again unless
+// it was renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& beside) {
+        std::string pattern = folder_of(beside) + "/.orvanth-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0) raise_errno(errno);
+        path_ = name.data();
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    int fd() const { return fd_; }
+    void close_checked() {
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) raise_errno(errno);
+    }
+    void rename_to(const std::string& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) raise_errno(errno);
+        path_.clear();
+    }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+}  // namespace
+
+void replace_file_head(const std::string& path, const std::string& head) {
     retrying([&] {
-        const std::string temporary = path + ".new";
-        {
-            struct stat old {};
-            mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-            Fd file(temporary, O_WRONLY | O_CREAT | O_TRUNC, mode);
-            write_all(file.get(), bytes);
-            if (::fsync(file.get()) != 0) raise_errno(errno);
-            file.close_checked();
+        int old = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (old < 0 && errno != ENOENT) raise_errno(errno);
+        struct OldFile {
+            int fd;
+            ~OldFile() {
+                if (fd >= 0) ::close(fd);
+            }
+        } guard{old};
+        struct stat info {};
+        if (old >= 0) {
+            require_regular(old);
+            if (::fstat(old, &info) != 0) raise_errno(errno);
+            // Replacing by rename would get round a file the door may not write.
+            if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) raise_errno(errno);
         }
-        if (::rename(temporary.c_str(), path.c_str()) != 0) raise_errno(errno);
-        // Make the rename itself durable; a folder that cannot be synced is no failure.
-        int folder = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
+        TemporaryFile temporary(path);
+        write_all(temporary.fd(), head);
+        if (old >= 0) {
+            copy_from(old, static_cast<off_t>(head.size()), temporary.fd());
+            if (::fchmod(temporary.fd(), info.st_mode & 07777) != 0) raise_errno(errno);
+            // The group is kept where the process may set it; the mode already is.
+            if (::fchown(temporary.fd(), static_cast<uid_t>(-1), info.st_gid) != 0 && errno != EPERM) raise_errno(errno);
+        } else {
+            mode_t mask = ::umask(0);
+            ::umask(mask);
+            if (::fchmod(temporary.fd(), 0666 & ~mask) != 0) raise_errno(errno);
         }
+        if (::fsync(temporary.fd()) != 0) raise_errno(errno);
+        temporary.close_checked();
+        temporary.rename_to(path);
         return 0;
     });
+}
+
+void sync_folder_of(const std::string& path) {
+    // Makes a rename durable; a folder that cannot be synced is no failure.
+    int folder = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+std::string resolved_path(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
 }
 
 bool file_exists(const std::string& path) {
@@ -243,16 +341,53 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-FileLock::FileLock(const std::string& lock_path) {
-    do fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
-    while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) raise_errno(errno);
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
+FileLock::FileLock(const std::string& lock_path, const std::function<void()>& while_waiting, double limit_seconds) {
+    fd_ = open_lock_file(lock_path);
+    auto start = std::chrono::steady_clock::now();
+    auto pause = std::chrono::microseconds(200);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         int failure = errno;
-        ::close(fd_);
+        if (failure == EINTR) continue;
+        if (failure != EWOULDBLOCK) {
+            ::close(fd_);
+            raise_errno(failure);
+        }
+        std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        if (waited.count() > limit_seconds) {
+            ::close(fd_);
+            throw DoorError{err::path_file_access_error};
+        }
+        if (while_waiting) {
+            try {
+                while_waiting();
+            } catch (...) {
+                ::close(fd_);
+                throw;
+            }
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(5000));
+    }
+}
+
+std::unique_ptr<FileLock> FileLock::try_lock(const std::string& lock_path) {
+    int fd = open_lock_file(lock_path);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int failure = errno;
+        if (failure == EINTR) continue;
+        ::close(fd);
+        if (failure == EWOULDBLOCK) return nullptr;
         raise_errno(failure);
     }
+    return std::unique_ptr<FileLock>(new FileLock(fd));
+}
+
+int FileLock::open_lock_file(const std::string& lock_path) {
+    int fd;
+    do fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) raise_errno(errno);
+    return fd;
 }
 
 FileLock::~FileLock() {

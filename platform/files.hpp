@@ -4,6 +4,8 @@
 // DoorError with the door's error number; device I/O errors are retried first.
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,21 +33,39 @@ std::string read_prefix(const std::string& path, std::size_t limit);
 // empty, where the file ends early.
 std::string read_record(const std::string& path, long number, std::size_t length);
 
-// Replaces a file's contents so that a crash leaves either the old or the new
-// contents whole: a temporary file beside it, flushed, renamed over it.
-void replace_file(const std::string& path, const std::string& bytes);
+// Replaces the first head.size() bytes of a file, keeping every byte after
+// them, so that a crash leaves the old or the new file whole: a temporary
+// file made exclusively beside it (never following a link), flushed, given
+// the old file's mode and, where permitted, its group, and renamed over it.
+// A file the process may not write itself is error 70. The folder is not
+// synced here: see sync_folder_of.
+void replace_file_head(const std::string& path, const std::string& head);
+
+// Makes the last rename in a file's folder durable.
+void sync_folder_of(const std::string& path);
+
+// The file a path names, through any links; the path itself when it names
+// nothing yet.
+std::string resolved_path(const std::string& path);
 
 bool file_exists(const std::string& path);
 
 // An exclusive advisory lock held for the lifetime of the object.
 class FileLock {
 public:
-    explicit FileLock(const std::string& lock_path);
+    // Waits for the lock, running `while_waiting` between tries (it may end
+    // the call by throwing); after `limit_seconds` gives up with error 75.
+    explicit FileLock(const std::string& lock_path, const std::function<void()>& while_waiting = {},
+                      double limit_seconds = 30);
+    // The lock if nobody holds it, else none.
+    static std::unique_ptr<FileLock> try_lock(const std::string& lock_path);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
 private:
+    explicit FileLock(int fd) : fd_(fd) {}
+    static int open_lock_file(const std::string& lock_path);
     int fd_ = -1;
 };
 

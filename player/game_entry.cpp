@@ -4,6 +4,7 @@
 #include "door/exits.hpp"
 #include "door/input.hpp"
 #include "door/output.hpp"
+#include "door/text.hpp"
 #include "player/creation.hpp"
 #include "player/name_tables.hpp"
 #include "player/player_call.hpp"
@@ -18,9 +19,15 @@ std::string without_trailing_blanks(std::string text) {
     return text;
 }
 
-int free_slot(const PlayerCall& call) {
+bool take_slot(PlayerCall& call, int slot) {
+    call.slot_lock = platform::FileLock::try_lock(slot_lock_path(roster_path(call), slot));
+    return call.slot_lock != nullptr;
+}
+
+// The first free slot that no other new caller is filling right now.
+int free_slot(PlayerCall& call) {
     for (int r = 1; r <= static_cast<int>(roster_records); ++r)
-        if (call.roster[static_cast<std::size_t>(r)].is_free()) return r;
+        if (call.roster[static_cast<std::size_t>(r)].is_free() && take_slot(call, r)) return r;
     return 0;
 }
 
@@ -47,7 +54,7 @@ void tell_slayer(PlayerCall& call) {
     int slayer = call.player().slain_by;
     if (slayer < 0 || slayer > static_cast<int>(roster_records)) slayer = call.slot;
     const auto& by = call.roster[static_cast<std::size_t>(slayer)];
-    door::send_line(call, "Thou hast been slain by  " + NameTables::title(by.level) + " " + by.name);
+    door::send_line(call, "Thou hast been slain by  " + NameTables::title(by.level) + " " + door::shown_text(by.name));
 }
 
 }  // namespace
@@ -65,6 +72,10 @@ void game_entry(PlayerCall& call) {
     load_roster(call);
     int slot = find_caller_slot(call);
     if (slot > 0) {
+        if (!take_slot(call, slot)) {
+            door::send_line(call, "Thy crest is already abroad in Orvanth. Return when thy other self has rested.");
+            door::return_to_bbs(call);
+        }
         call.slot = slot;
         call.auto_map = 1;
         apply_daily_rules(call);

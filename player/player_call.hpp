@@ -4,6 +4,7 @@
 #include <array>
 
 #include "door/link.hpp"
+#include "platform/files.hpp"
 #include "player/dice.hpp"
 #include "player/roster.hpp"
 
@@ -15,10 +16,14 @@ struct PlayerCall : door::Link {
         : door::Link(devices, clock, std::move(folder), std::move(arguments)), dice(dice) {}
 
     RandomSource& dice;
+    // Herodb as resolved at the first load: the file its link names.
+    std::string roster_path;
     Roster roster{};
     // The roster as it stood in the file when this call last read or wrote it.
     Roster roster_as_loaded{};
     int slot = 0;
+    // Held from entry to the end of the call: one character, one node.
+    std::unique_ptr<platform::FileLock> slot_lock;
     int auto_map = 1;
 
     // The life-point screen's unspent points and lowest attribute values
@@ -29,6 +34,7 @@ struct PlayerCall : door::Link {
     PlayerState& player() { return roster[static_cast<std::size_t>(slot)]; }
 };
 
+const std::string& roster_path(PlayerCall& call);
 void load_roster(PlayerCall& call);
 void save_roster(PlayerCall& call);
 

@@ -15,17 +15,19 @@ using Roster = std::array<PlayerState, roster_records + 1>;
 
 inline const std::string roster_file_name = "Herodb";
 
-// The file's ten records into slots 1 to 10 and the bytes after them.
+// The file's ten records in slots 1 to 10. Bytes after them stay in the file.
 struct RosterFile {
     Roster slots;
-    std::string tail;
 };
 
 // Error 53 when the file is missing, 62 when it is shorter than ten records.
 RosterFile read_roster_file(const std::string& path);
-// Writes slots 1 to 10 and the tail in place of the file, crash-safe.
-void write_roster_file(const std::string& path, const Roster& roster, const std::string& tail);
-// The lock file beside the roster file.
+// Writes slots 1 to 10 in place of the file's first ten records, crash-safe,
+// keeping whatever follows them; creates the file when it is missing.
+void write_roster_file(const std::string& path, const Roster& roster);
+// The lock file of saves, beside the roster file.
 std::string roster_lock_path(const std::string& path);
+// The lock file of one slot, held by the call that plays its character.
+std::string slot_lock_path(const std::string& path, int slot);
 
 }  // namespace orv::player

@@ -5,25 +5,37 @@
 
 namespace orv::player {
 
+const std::string& roster_path(PlayerCall& call) {
+    // Resolved once a call: a Herodb shared between node folders through a
+    // link stays shared, with its lock and its replacement beside the file.
+    if (call.roster_path.empty()) call.roster_path = platform::resolved_path(call.path(roster_file_name));
+    return call.roster_path;
+}
+
 void load_roster(PlayerCall& call) {
-    auto file = read_roster_file(call.path(roster_file_name));
+    auto file = read_roster_file(roster_path(call));
     for (std::size_t r = 1; r <= roster_records; ++r) call.roster[r] = file.slots[r];
     call.roster_as_loaded = call.roster;
 }
 
 void save_roster(PlayerCall& call) {
-    const std::string path = call.path(roster_file_name);
+    const std::string path = roster_path(call);
     MergedRoster merged;
     {
-        platform::FileLock lock(roster_lock_path(path));
+        // A hang-up or a dropped line while another node holds the lock ends
+        // the call with nothing saved, as any carrier loss does.
+        platform::FileLock lock(roster_lock_path(path), [&] { door::check_carrier(call); });
         auto file = read_roster_file(path);
         merged = merge_roster(call.roster_as_loaded, call.roster, file.slots, call.slot);
-        write_roster_file(path, merged.roster, file.tail);
+        write_roster_file(path, merged.roster);
     }
+    platform::sync_folder_of(path);
     call.roster = merged.roster;
     call.roster_as_loaded = merged.roster;
     if (merged.moved && merged.slot == 0)
         door::send_line(call, "The Great Hall is full; thy crest could not be recorded.");
+    if (merged.moved && merged.slot > 0)
+        if (auto lock = platform::FileLock::try_lock(slot_lock_path(path, merged.slot))) call.slot_lock = std::move(lock);
     call.slot = merged.slot;
 }
 

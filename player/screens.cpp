@@ -14,7 +14,7 @@ using door::send_line;
 
 void show_status(PlayerCall& call) {
     const auto& p = call.player();
-    send_line(call, "Name         : " + p.name);
+    send_line(call, "Name         : " + door::shown_text(p.name));
     send_line(call, "Level        : " + NameTables::title(p.level));
     send_line(call, "Strength     : " + number_text(p.strength));
     send_line(call, "Dexterity    : " + number_text(p.dexterity));

@@ -1,7 +1,5 @@
 #include "rosterinit/rosterinit.hpp"
 
-#include <limits>
-
 #include "platform/error.hpp"
 #include "platform/files.hpp"
 #include "player/roster.hpp"
@@ -10,17 +8,14 @@ namespace orv::rosterinit {
 
 void initialise_roster(const std::string& path) {
     using namespace orv::player;
-    platform::FileLock lock(roster_lock_path(path));
-    std::string old;
-    try {
-        old = platform::read_prefix(path, std::numeric_limits<std::size_t>::max());
-    } catch (const platform::DoorError& failure) {
-        if (failure.number != platform::err::file_not_found) throw;
+    const std::string file = platform::resolved_path(path);
+    {
+        platform::FileLock lock(roster_lock_path(file));
+        Roster roster;
+        for (auto& slot : roster) slot = free_player();
+        write_roster_file(file, roster);
     }
-    Roster roster;
-    for (auto& slot : roster) slot = free_player();
-    std::string tail = old.size() > record_size * roster_records ? old.substr(record_size * roster_records) : "";
-    write_roster_file(path, roster, tail);
+    platform::sync_folder_of(file);
 }
 
 }  // namespace orv::rosterinit

@@ -1,8 +1,15 @@
 #include "world/map_grid.hpp"
 
+#include <algorithm>
+
 namespace orv::world {
 
 bool inside_map(int row, int column) { return row >= 1 && row <= map_size && column >= 1 && column <= map_size; }
+
+void bring_onto_map(player::PlayerState& player) {
+    player.map_y = std::clamp<std::int16_t>(player.map_y, 1, map_size);
+    player.map_x = std::clamp<std::int16_t>(player.map_x, 1, map_size);
+}
 
 MapGrid::MapGrid() {
     for (auto& row : rows_) row.assign(map_size, missing_cell);

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "player/player_record.hpp"
+
 namespace orv::world {
 
 inline constexpr int map_size = 100;
@@ -25,5 +27,8 @@ private:
 };
 
 bool inside_map(int row, int column);
+
+// A saved position off the map (a damaged record) is moved to its nearest cell.
+void bring_onto_map(player::PlayerState& player);
 
 }  // namespace orv::world

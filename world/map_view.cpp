@@ -33,6 +33,8 @@ char window_cell(Call& call, int row, int column, int sight) {
     char tile = call.grid.tile_at(row, column);
     if (tile == 'M' && sight > me.intelligence) return ' ';
     if (tile == 's') return ':';
+    // A damaged map must not send control bytes to the caller's screen.
+    if (static_cast<unsigned char>(tile) < 32 || tile == 127) return '?';
     return tile;
 }
 

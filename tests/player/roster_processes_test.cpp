@@ -84,11 +84,12 @@ TEST(RosterProcesses, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
         h.write_roster();
-        write_roster_file(h.folder.file("Herodb"), versions[0], "TAIL");
+        h.folder.write("Herodb", h.folder.read("Herodb") + "TAIL");  // kept by every save
+        write_roster_file(h.folder.file("Herodb"), versions[0]);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int n = 0;; ++n) write_roster_file(h.folder.file("Herodb"), versions[1 + n % 2], "TAIL");
+            for (int n = 0;; ++n) write_roster_file(h.folder.file("Herodb"), versions[1 + n % 2]);
         }
         ::usleep(std::uniform_int_distribution<int>(0, 20000)(random));
         ::kill(child, SIGKILL);
