@@ -50,15 +50,21 @@ void check_time_limit(Link& link) {
     end_call(link, ExitStatus::time_limit);
 }
 
-void check_time_warning(Link& link) {
+void check_time_warning(Link& link, bool mid_line) {
     auto& state = link.state;
     double now = call_time(link);
-    if (!state.warning_armed || now <= state.call_end - 180) return;
+    if (!state.warning_armed || state.ending || now <= state.call_end - 180) return;
     double minutes = std::floor((state.call_end - now) / 60);
     if (minutes >= state.warned_minutes) return;
-    if (!state.local_mode) link.line->write("\a\r");
     state.warned_minutes = static_cast<int>(minutes);
+    // After a prompt the warning takes a line of its own and the prompt comes
+    // again; chat goes on re-sending what the game sent last, not the warning.
+    std::string last = state.last_output_text;
+    if (!state.local_mode) link.line->write(mid_line ? "\a\r\n" : "\a\r");
+    if (mid_line && (state.local_mode || state.snoop_on)) link.console->new_line();
     write_output(link, "** YOU HAVE" + number_text(minutes) + " MINUTES REMAINING!! **", true, false);
+    if (mid_line) write_output(link, last, false, false);
+    state.last_output_text = last;
 }
 
 }  // namespace orv::door

@@ -24,6 +24,6 @@ void start_call_clock(Link& link);
 // After every output: ends the call once its time is up.
 void check_time_limit(Link& link);
 // After every output: the warning in the last minutes of the call.
-void check_time_warning(Link& link);
+void check_time_warning(Link& link, bool mid_line);
 
 }  // namespace orv::door

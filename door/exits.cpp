@@ -27,6 +27,7 @@ void end_call(Link&, ExitStatus status) { throw CallEnded{status}; }
 
 void return_to_bbs(Link& link) {
     link.parting = "Returning to " + link.config.bbs_name;
+    link.state.ending = true;
     send_line(link, link.parting);
     end_call(link, ExitStatus::normal);
 }

@@ -66,6 +66,7 @@ std::string get_reply(Link& link) {
     for (;;) {
         if (!state.local_mode && call_time(link) > state.idle_deadline) {
             link.parting = "NO INPUT IN " + link.config.idle_minutes_text + " MINUTES! YOU'RE LOGGED OFF!";
+            link.state.ending = true;
             send_line(link, link.parting);
             end_call(link, ExitStatus::inactivity);
         }

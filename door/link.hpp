@@ -52,7 +52,9 @@ struct DoorState {
     int warned_minutes = 5;
     bool in_after_output = false;
 
-    bool in_time_change = false, in_chat = false;
+    bool in_time_change = false, in_chat = false, time_changed_in_chat = false;
+    // An exit message is on its way: no time warning may follow it.
+    bool ending = false;
     bool handling_error = false;
 };
 

@@ -63,7 +63,7 @@ void write_output(Link& link, const std::string& text, bool line_end, bool check
     if (checks && !state.in_after_output) {
         state.in_after_output = true;
         check_time_limit(link);
-        check_time_warning(link);
+        check_time_warning(link, !line_end);
         state.in_after_output = false;
     }
     state.no_line_end = false;

@@ -83,6 +83,7 @@ void toggle_snoop(Link& link) {
         link.console->hide_cursor();
         state.snoop_on = false;
         link.console->clear();
+        draw_status_line(link);
     }
 }
 
@@ -93,12 +94,14 @@ void change_time_limit(Link& link) {
     double minutes_left = std::floor((state.call_end - call_time(link)) / 60);
     link.console->write("Minutes till user forced off? [" + number_text(minutes_left) + " ] ");
     link.console->write("? ");
-    std::string typed = link.console->read_line();
+    // The call is frozen while the sysop types, but a hang-up still ends it.
+    std::string typed = link.console->read_line([&] { check_carrier(link); });
     if (!typed.empty()) {
         double minutes = numeric_value(typed);
         send_line(link, "YOU MUST BE OFF in" + number_text(minutes) + " minutes!");
         send_line(link, "Please complete what you are doing within that time");
         state.call_end = call_time(link) + 60 * minutes;
+        state.time_changed_in_chat = state.in_chat;
         if (state.warned_minutes < 5) state.warned_minutes = 5;
         send_blank(link);
         state.reply_text.clear();
@@ -112,6 +115,7 @@ void chat(Link& link) {
     // The sysop is the player in local mode; there is nobody to chat with.
     if (state.local_mode || state.in_chat) return;
     state.in_chat = true;
+    state.time_changed_in_chat = false;
     double time_left = state.call_end - call_time(link);
     std::string saved_text = state.last_output_text;
     state.no_line_end = false;
@@ -141,7 +145,8 @@ void chat(Link& link) {
         if (static_cast<unsigned char>(bytes[0]) == escape) break;
         chat_character(link, bytes);
     }
-    state.call_end = call_time(link) + time_left;
+    // A time change made during chat holds; otherwise chat is not charged.
+    if (!state.time_changed_in_chat) state.call_end = call_time(link) + time_left;
     state.idle_deadline = call_time(link) + 240;
     send_blank(link);
     state.reply_text.clear();

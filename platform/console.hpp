@@ -2,6 +2,7 @@
 // The sysop's local screen and keyboard: rows 1 to 24 scroll, row 25 holds the
 // status line. Colours are PC text-screen colour numbers 0 to 15.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,8 +33,9 @@ public:
     virtual void move_to(int row, int column) = 0;
     // A key if one is waiting; never blocks.
     virtual std::optional<Key> read_key() = 0;
-    // Blocks for a line typed and echoed locally, ended by Enter.
-    virtual std::string read_line() = 0;
+    // Blocks for a line typed and echoed locally, ended by Enter, running
+    // `while_waiting` now and then (it may end the call by throwing).
+    virtual std::string read_line(const std::function<void()>& while_waiting) = 0;
     // Descriptor to wait on for keys, or -1.
     virtual int wait_fd() const = 0;
     // Leaves the screen; `parting` stays readable on the terminal afterwards.
@@ -52,7 +54,7 @@ public:
     void hide_cursor() override {}
     void move_to(int, int) override {}
     std::optional<Key> read_key() override { return std::nullopt; }
-    std::string read_line() override { return {}; }
+    std::string read_line(const std::function<void()>&) override { return {}; }
     int wait_fd() const override { return -1; }
     void close(std::string_view) override {}
 };

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int scroll_rows = 24;
 constexpr int screen_columns = 80;
+// How often the sysop's line prompt looks at the call while waiting.
+constexpr int line_wait_ms = 250;
 
 // PC colour number to curses colour; bit 3 is brightness.
 constexpr short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -127,6 +129,14 @@ public:
 
     void hide_cursor() override { curs_set(0); }
 
+    void redraw() {
+        redrawwin(body_);
+        redrawwin(status_);
+        wnoutrefresh(body_);
+        wnoutrefresh(status_);
+        doupdate();
+    }
+
     void move_to(int row, int column) override {
         in_status_ = row > scroll_rows;
         if (!in_status_) pending_line_end_ = false;
@@ -141,6 +151,11 @@ public:
 
     std::optional<Key> read_key() override {
         int code = wgetch(body_);
+        // A resize is not a key: the screen is drawn again and nothing is typed.
+        while (code == KEY_RESIZE) {
+            redraw();
+            code = wgetch(body_);
+        }
         if (code == ERR) return std::nullopt;
         Key key;
         if (code == KEY_F(8)) key.hot = HotKey::f8;
@@ -153,12 +168,20 @@ public:
         return key;
     }
 
-    std::string read_line() override {
+    std::string read_line(const std::function<void()>& while_waiting) override {
         std::string line;
-        nodelay(body_, FALSE);
+        wtimeout(body_, line_wait_ms);
         for (;;) {
             int code = wgetch(body_);
-            if (code == ERR) break;  // a blocking read fails only when the terminal is gone
+            if (code == KEY_RESIZE) {
+                redraw();
+                continue;
+            }
+            if (code == ERR) {
+                if (wait_fd() < 0) break;  // the terminal is gone
+                while_waiting();
+                continue;
+            }
             if (code == '\r' || code == '\n' || code == KEY_ENTER) break;
             if ((code == KEY_BACKSPACE || code == 8 || code == 127) && !line.empty()) {
                 line.pop_back();

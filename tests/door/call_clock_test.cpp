@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "door/call_clock.hpp"
+#include "door/exits.hpp"
 #include "door/input.hpp"
 #include "door/output.hpp"
 #include "tests/support/harness.hpp"
@@ -84,6 +85,44 @@ TEST(TimeWarning, OnceAtEachOfTheLastMinutes) {
               "tick\r\n"
               "tick\r\n\a\r** YOU HAVE 1 MINUTES REMAINING!! **\r\n"
               "tick\r\n\a\r** YOU HAVE 0 MINUTES REMAINING!! **\r\n");
+}
+
+TEST(TimeWarning, AfterAPromptOnALineOfItsOwnAndThePromptAgain) {
+    Harness h;
+    auto& call = h.ready_call();
+    call.config.time_limit_minutes = 2.5;
+    door::start_call_clock(call);
+    h.clock.advance(40);
+    door::send_text(call, "Command? ");
+    EXPECT_EQ(h.received(), "Command? \a\r\n** YOU HAVE 1 MINUTES REMAINING!! **\r\nCommand? ");
+    EXPECT_EQ(call.state.last_output_text, "Command? ");
+    EXPECT_TRUE(h.devices.console.screen.ends_with("Command? \n** YOU HAVE 1 MINUTES REMAINING!! **\nCommand? "));
+
+    // After a line, chat still re-sends what the game sent, not the warning.
+    h.devices.line.received.clear();
+    h.clock.advance(60);
+    door::send_line(call, "tick");
+    EXPECT_EQ(h.received(), "tick\r\n\a\r** YOU HAVE 0 MINUTES REMAINING!! **\r\n");
+    EXPECT_EQ(call.state.last_output_text, "tick");
+}
+
+TEST(TimeWarning, NeverAfterAnExitMessage) {
+    Harness h;
+    auto& call = h.ready_call();
+    call.config.time_limit_minutes = 2.5;
+    call.config.idle_minutes_text = "1";
+    door::start_call_clock(call);
+    h.devices.on_wait.push_back([&] { h.clock.advance(61); });
+    EXPECT_EQ(h.run_step([&] { door::get_reply(call); }), door::ExitStatus::inactivity);
+    EXPECT_EQ(h.received(), "NO INPUT IN 1 MINUTES! YOU'RE LOGGED OFF!\r\n");
+
+    Harness h2;
+    auto& other = h2.ready_call();
+    other.config.time_limit_minutes = 2.5;
+    door::start_call_clock(other);
+    h2.clock.advance(40);
+    EXPECT_EQ(h2.run_step([&] { door::return_to_bbs(other); }), door::ExitStatus::normal);
+    EXPECT_EQ(h2.received(), "Returning to Test BBS\r\n");
 }
 
 }  // namespace

@@ -129,5 +129,41 @@ TEST(Snoop, NothingInLocalMode) {
     EXPECT_EQ(h.devices.console.clears, 0);
 }
 
+TEST(TimeChange, TheSysopsPromptStillEndsTheCallOnAHangUp) {
+    Harness h;
+    auto& call = h.ready_call();
+    h.devices.console.typed_lines.push_back("10");
+    h.devices.console.keys.push_back(hot(HotKey::f8));
+    h.devices.line.carrier = false;  // the caller hangs up while the sysop types
+    EXPECT_EQ(h.run_step([&] { door::send_line(call, "x"); }), door::ExitStatus::carrier_lost);
+    EXPECT_EQ(h.received().find("YOU MUST BE OFF"), std::string::npos);
+}
+
+TEST(TimeChange, AChangeMadeDuringChatHolds) {
+    Harness h;
+    auto& call = h.ready_call();
+    call.state.warning_armed = false;
+    h.devices.on_wait.push_back([&] { h.devices.console.keys.push_back(hot(HotKey::f10)); });
+    h.devices.on_wait.push_back([&] {
+        h.devices.console.typed_lines.push_back("2");
+        h.devices.console.keys.push_back(hot(HotKey::f8));
+    });
+    h.devices.on_wait.push_back([&] { h.type("\x1b"); });
+    h.devices.on_wait.push_back([&] { h.type("n\r"); });
+    door::get_reply(call);
+    EXPECT_NE(h.received().find("YOU MUST BE OFF in 2 minutes!"), std::string::npos);
+    EXPECT_DOUBLE_EQ(call.state.call_end - door::call_time(call), 120);
+}
+
+TEST(Snoop, OffLeavesTheStatusLine) {
+    Harness h;
+    auto& call = h.ready_call();
+    door::draw_status_line(call);
+    h.devices.console.keys.push_back(hot(HotKey::f9));
+    door::send_line(call, "hidden");
+    EXPECT_EQ(h.devices.console.screen, "");
+    EXPECT_NE(h.devices.console.status_line.find("Orvanth"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -84,5 +84,38 @@ TEST(WatchedCall, SnoopKeyClearsTheScreenAndBringsItBack) {
     EXPECT_TRUE(terminal.shows("exit=3")) << terminal.screen();
 }
 
+TEST(WatchedCall, AResizeDuringChatIsNoKey) {
+    if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    test::TempFolder folder;
+    prepare_remote_folder(folder.path());
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    std::string line = ::ptsname(master);
+    int keep_open = ::open(line.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    Terminal terminal("cd " + folder.path() + " && ORVDOOR_COM1=" + line + " " ORVDOOR_PATH " 2; sleep 30");
+    ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
+    terminal.keys("F10");
+    ASSERT_TRUE(terminal.shows("SysOp - Hit ESC to exit chat mode")) << terminal.screen();
+    terminal.resize(100, 30);
+    terminal.resize(80, 25);
+    terminal.keys("o k Escape");
+    ASSERT_TRUE(terminal.shows("Chat mode terminated")) << terminal.screen();
+    std::string received;
+    char buffer[4096];
+    for (int tries = 0; tries < 100 && received.find("Chat mode terminated") == std::string::npos; ++tries) {
+        ssize_t got = ::read(master, buffer, sizeof buffer);
+        if (got > 0) received.append(buffer, static_cast<std::size_t>(got));
+    }
+    auto chat = received.find("Yo!  This is Ada,\r\n");
+    ASSERT_NE(chat, std::string::npos) << received;
+    EXPECT_EQ(received.substr(chat + 19, 4), "ok\r\n") << received;
+    EXPECT_EQ(received.find('\0'), std::string::npos);
+    EXPECT_EQ(received.find('\x9a'), std::string::npos);
+    ::close(master);
+    ::close(keep_open);
+}
+
 }  // namespace
 }  // namespace orv::e2e

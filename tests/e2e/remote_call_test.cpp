@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "player/player_record.hpp"
 #include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
@@ -151,6 +152,40 @@ TEST(RemoteCall, TerminationSignalsEndTheCallLikeALostCarrier) {
         EXPECT_EQ(door.wait_exit(), 3) << signal_number;
         EXPECT_FALSE(folder.exists("ERRORS.DOR"));
     }
+}
+
+TEST(RemoteCall, OneCharacterIsPlayedOnOneNodeAtATime) {
+    test::TempFolder folder;
+    prepare_remote_folder(folder.path());
+    auto hero = test::character("HERO", "JOHN SMITH", 15, 15);
+    std::string bytes = player::encode_record(hero);
+    for (int r = 2; r <= 10; ++r) bytes += player::encode_record(player::free_player());
+    folder.write("Herodb", bytes);
+    DoorProcess first(folder.path(), {"1"});
+    first.read_until(colour_question);
+    first.send("n\r");
+    first.read_until("Command <?CEFHLMQSTV> ");
+
+    DoorProcess second(folder.path(), {"2"});
+    second.read_until(colour_question);
+    second.send("n\r");
+    second.read_until("Returning to Test BBS");
+    EXPECT_EQ(second.wait_exit(), 0);
+    EXPECT_NE(second.received().find("n\r\nThy crest is already abroad in Orvanth. Return when thy other self has "
+                                     "rested.\r\nReturning to Test BBS\r\n"),
+              std::string::npos);
+    EXPECT_EQ(folder.read("Herodb"), bytes);
+
+    first.send("c\ry\r");
+    first.read_until("Returning to Test BBS");
+    EXPECT_EQ(first.wait_exit(), 0);
+    // The first call's end frees the character for the next.
+    DoorProcess third(folder.path(), {"2"});
+    third.read_until(colour_question);
+    third.send("n\r");
+    third.read_until("Command <?CEFHLMQSTV> ");
+    third.hang_up();
+    EXPECT_EQ(third.wait_exit(), 3);
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ public:
         return false;
     }
     void keys(const std::string& keys) const { run_command(tmux() + " send-keys -t door " + keys); }
+    void resize(int columns, int rows) const {
+        run_command(tmux() + " resize-window -t door -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
     std::string row(int number) const {
         std::string text = screen();
         std::size_t start = 0;

@@ -92,6 +92,7 @@ public:
     void clear() override {
         ++state_.clears;
         state_.screen.clear();
+        state_.status_line.clear();
     }
     void hide_cursor() override {}
     void move_to(int row, int) override {
@@ -104,7 +105,10 @@ public:
         state_.keys.pop_front();
         return k;
     }
-    std::string read_line() override {
+    // The call is looked at once while the sysop types, as the real prompt
+    // does now and then.
+    std::string read_line(const std::function<void()>& while_waiting) override {
+        while_waiting();
         if (state_.typed_lines.empty()) return {};
         auto line = state_.typed_lines.front();
         state_.typed_lines.pop_front();
