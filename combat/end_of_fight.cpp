@@ -21,7 +21,7 @@ void victory(Call& call) {
     const auto& foe = call.opponent;
     double award = 30.0 * foe.weapon + foe.constitution;
     send_blank(call);
-    send_line(call, "Well met, " + p.name);
+    send_line(call, "Well met, " + door::shown_text(p.name));
     send_line(call, "You have slain the beast.");
     send_line(call, "Thou art awarded:");
     send_blank(call);
