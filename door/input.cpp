@@ -81,7 +81,8 @@ std::string get_reply(Link& link) {
             write_output(link, "", true);
             break;
         }
-        if (code == 8 || code == 7) {
+        // DEL erases too: it is what today's terminals send for backspace.
+        if (code == 8 || code == 7 || code == 127) {
             erase_last(link);
             continue;
         }

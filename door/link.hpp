@@ -35,6 +35,10 @@ struct DoorState {
     int modem_control_port = 0, modem_status_port = 0;
     std::string node_text, start_time_text;
     double speed_override = 0;
+    // The command line gave a node number; a drop file's node does not count then.
+    bool node_given = false;
+    // The drop file named on the command line (/D=path, -d path), in its own case.
+    std::string drop_file_override;
     StartupStep step = StartupStep::none;
     bool ports_chosen = false;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "door/call_clock.hpp"
+#include "door/door32.hpp"
 #include "door/exits.hpp"
 #include "door/link.hpp"
 #include "door/output.hpp"
@@ -47,21 +48,19 @@ void split_caller_name(CallerInfo& caller, const std::string& first_line, const 
 
 long whole_speed(double value) { return static_cast<long>(std::clamp(value, -1e9, 1e9)); }
 
-void read_drop_file(Link& link) {
-    link.state.step = StartupStep::drop_file;
-    auto lines = platform::read_lines(link.path(link.config.drop_file_path), 12);
-    // A whole string, not a literal: g++ 12 at -O3 warns falsely (-Wrestrict) on the literal.
-    if (lines[3] == "COM0" || lines[3].empty()) lines[4] = std::string(1, '0');
-    auto& caller = link.caller;
-    split_caller_name(caller, lines[6], lines[7]);
-    bool seven_even_one = lines[4].find('E') != std::string::npos;
-    caller.framing_text = seven_even_one ? ",E,7,1,CS,DS,CD" : ",N,8,1,CS,DS,CD";
-    double speed = numeric_value(lines[4]);
-    caller.line_speed_text = number_text(speed);
-    if (link.state.speed_override != 0 && speed != 0) caller.line_speed_text = number_text(link.state.speed_override);
+// Local play, or the line opened: after the drop file has been read.
+struct LineChoice {
+    enum class Kind { port, handle, stdio } kind = Kind::port;
+    int fd = -1;
+    platform::HandleKind handle = platform::HandleKind::other;
+    bool seven_even_one = false;
+    bool speed_decides = true;  // a speed below 1 means local play
+};
 
+void settle_line(Link& link, const LineChoice& choice) {
     auto& state = link.state;
     auto& config = link.config;
+    auto& caller = link.caller;
     state.snoop_on = true;
     state.local_mode = false;
     if (caller.caller_first_name == "SYSOP") {
@@ -69,17 +68,94 @@ void read_drop_file(Link& link) {
         caller.caller_first_name = config.sysop_first_name;
         caller.caller_last_name = config.sysop_last_name;
     }
-    if (numeric_value(caller.line_speed_text) < 1) state.local_mode = true;
+    if (choice.speed_decides && numeric_value(caller.line_speed_text) < 1) state.local_mode = true;
     if (config.com_port == "COM0") {
         link.console->write("LOCAL WORKSTATION MODE");
         link.console->new_line();
         link.devices.pause(local_notice_pause);
         state.local_mode = true;
     }
-    if (!state.local_mode)
-        link.line = link.devices.open_line(config.com_port, whole_speed(numeric_value(caller.line_speed_text)),
-                                           seven_even_one);
+    if (!state.local_mode) {
+        long speed = whole_speed(numeric_value(caller.line_speed_text));
+        switch (choice.kind) {
+        case LineChoice::Kind::port:
+            link.line = link.devices.open_line(config.com_port, speed, choice.seven_even_one);
+            break;
+        case LineChoice::Kind::handle:
+            link.line = link.devices.open_handle(choice.fd, choice.handle, speed, choice.seven_even_one);
+            break;
+        case LineChoice::Kind::stdio:
+            link.line = link.devices.open_stdio();
+            break;
+        }
+    }
     state.step = StartupStep::none;
+}
+
+void take_speed(Link& link, double speed) {
+    auto& caller = link.caller;
+    caller.line_speed_text = number_text(speed);
+    if (link.state.speed_override != 0 && speed != 0) caller.line_speed_text = number_text(link.state.speed_override);
+}
+
+// The line a DOOR32.SYS names: a terminal or socket handed over, standard
+// input and output for a placeholder handle, or the port of DOOR.DEF.
+LineChoice door32_line(Link& link, const Door32Drop& drop) {
+    LineChoice choice;
+    auto kind = link.devices.handle_kind(drop.handle);
+    if (drop.comm_type == 1 && kind == platform::HandleKind::terminal) {
+        choice.kind = LineChoice::Kind::handle;
+    } else if (drop.comm_type == 2) {
+        choice.kind = kind == platform::HandleKind::socket ? LineChoice::Kind::handle : LineChoice::Kind::stdio;
+        choice.speed_decides = false;
+    }
+    choice.fd = drop.handle;
+    choice.handle = kind;
+    return choice;
+}
+
+void read_door32_file(Link& link, const std::string& path) {
+    Door32Drop drop = read_door32(path);
+    auto& caller = link.caller;
+    split_caller_name(caller, drop.caller_name, "");
+    caller.framing_text = ",N,8,1,CS,DS,CD";
+    take_speed(link, drop.speed);
+    if (!link.state.node_given) link.state.node_text = number_text(drop.node < 1 ? 1 : std::floor(drop.node));
+    if (drop.minutes_left > 0 && drop.minutes_left < link.config.time_limit_minutes)
+        link.config.time_limit_minutes = drop.minutes_left;
+    LineChoice choice = drop.comm_type == 0 ? LineChoice{} : door32_line(link, drop);
+    if (drop.comm_type == 0) caller.line_speed_text = number_text(0);
+    settle_line(link, choice);
+}
+
+void read_drop_file(Link& link) {
+    link.state.step = StartupStep::drop_file;
+    const std::string path = platform::find_any_case(link.path(link.config.drop_file_path));
+    if (is_door32_name(link.config.drop_file_path)) return read_door32_file(link, path);
+    auto lines = platform::read_lines(path, 12);
+    // A whole string, not a literal: g++ 12 at -O3 warns falsely (-Wrestrict) on the literal.
+    if (lines[3] == "COM0" || lines[3].empty()) lines[4] = std::string(1, '0');
+    auto& caller = link.caller;
+    split_caller_name(caller, lines[6], lines[7]);
+    bool seven_even_one = lines[4].find('E') != std::string::npos;
+    caller.framing_text = seven_even_one ? ",E,7,1,CS,DS,CD" : ",N,8,1,CS,DS,CD";
+    take_speed(link, numeric_value(lines[4]));
+    LineChoice choice;
+    choice.seven_even_one = seven_even_one;
+    settle_line(link, choice);
+}
+
+// A DOOR32.SYS whose line is the door's standard input and output leaves the
+// sysop's terminal alone, as a stdio port does. Any failure to read it is the
+// drop-file step's to report.
+bool drop_file_uses_stdio(Link& link) {
+    if (!is_door32_name(link.config.drop_file_path)) return false;
+    try {
+        Door32Drop drop = read_door32(platform::find_any_case(link.path(link.config.drop_file_path)));
+        return drop.comm_type == 2 && link.devices.handle_kind(drop.handle) != platform::HandleKind::socket;
+    } catch (const platform::DoorError&) {
+        return false;
+    }
 }
 
 // The console is the sysop's terminal unless the caller's line is the
@@ -102,12 +178,27 @@ void capitalise_name(std::string& name) {
 }
 
 void read_command_line(Link& link) {
+    // The drop file named here keeps its case; the rest of the line is read
+    // upper-cased as ever.
+    std::vector<std::string> rest;
+    link.state.drop_file_override.clear();
+    for (std::size_t i = 0; i < link.arguments.size(); ++i) {
+        const std::string& argument = link.arguments[i];
+        if (argument.size() > 3 && (argument.starts_with("/D=") || argument.starts_with("/d=")))
+            link.state.drop_file_override = argument.substr(3);
+        else if (argument == "-d" && i + 1 < link.arguments.size())
+            link.state.drop_file_override = link.arguments[++i];
+        else
+            rest.push_back(argument);
+    }
     std::string line;
-    for (const auto& argument : link.arguments) line += (line.empty() ? "" : " ") + argument;
+    for (const auto& argument : rest) line += (line.empty() ? "" : " ") + argument;
     auto first = line.find_first_not_of(' ');
     line.erase(0, first == std::string::npos ? line.size() : first);
     line = upper_cased(line);
     double node = numeric_value(line);
+    link.state.node_given = !line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) ||
+                                              ((line[0] == '-' || line[0] == '+' || line[0] == '.') && line.size() > 1));
     link.state.node_text = number_text(node < 1 ? 1 : node);
     link.state.speed_override = 0;
     if (line.find("/C") != std::string::npos) link.state.speed_override = 19200;
@@ -121,7 +212,8 @@ void read_command_line(Link& link) {
 void start_door(Link& link) {
     read_command_line(link);
     read_configuration(link);
-    open_console(link, !link.devices.is_stdio(link.config.com_port));
+    if (!link.state.drop_file_override.empty()) link.config.drop_file_path = link.state.drop_file_override;
+    open_console(link, !link.devices.is_stdio(link.config.com_port) && !drop_file_uses_stdio(link));
     read_drop_file(link);
     if (link.state.local_mode) {
         open_console(link, true);

@@ -31,7 +31,7 @@ void run_hot_key(Link& link, platform::HotKey key) {
 // One character of chat, from whichever side typed it.
 void chat_character(Link& link, const std::string& bytes) {
     auto code = static_cast<unsigned char>(bytes[0]);
-    if (code == 8) {
+    if (code == 8 || code == 127) {
         link.console->erase_char();
         link.line->write("\b \b");
         return;

@@ -11,6 +11,9 @@
 
 namespace orv::platform {
 
+// What a descriptor handed over by the host (a DOOR32.SYS handle) is.
+enum class HandleKind { terminal, socket, other };
+
 class Devices {
 public:
     virtual ~Devices() = default;
@@ -21,6 +24,12 @@ public:
     // The sysop's terminal, or a headless console when there is none.
     virtual std::unique_ptr<Console> open_console() = 0;
     virtual bool probe_carrier(const std::string& port) = 0;
+    virtual HandleKind handle_kind(int fd) = 0;
+    // An inherited terminal, set up as a serial line, or an inherited telnet
+    // socket, with the telnet filter, as the line.
+    virtual std::unique_ptr<Line> open_handle(int fd, HandleKind kind, long speed, bool seven_even_one) = 0;
+    // Standard input and output as the line, without any filter.
+    virtual std::unique_ptr<Line> open_stdio() = 0;
     virtual void raise_dtr(const std::string& port) = 0;
     // Waits until the line or the console may have input, or `timeout_seconds`
     // pass (negative: no limit), or a signal arrives.
@@ -39,6 +48,9 @@ public:
     std::unique_ptr<Line> open_line(const std::string& port, long speed, bool seven_even_one) override;
     std::unique_ptr<Console> open_console() override;
     bool probe_carrier(const std::string& port) override;
+    HandleKind handle_kind(int fd) override;
+    std::unique_ptr<Line> open_handle(int fd, HandleKind kind, long speed, bool seven_even_one) override;
+    std::unique_ptr<Line> open_stdio() override;
     void raise_dtr(const std::string& port) override;
     void wait_for_input(Line* line, Console& console, double timeout_seconds) override;
     bool hangup_requested() override;
@@ -46,7 +58,7 @@ public:
     void pause(double seconds) override;
 
 private:
-    // Device path for COM1/COM2, "stdio", or empty for any other name.
+    // Device path for COM1/COM2, "stdio", "telnet", or empty for any other name.
     std::string device_for(const std::string& port) const;
 };
 

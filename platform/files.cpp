@@ -1,11 +1,13 @@
 #include "platform/files.hpp"
 
 #include <fcntl.h>
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -339,6 +341,28 @@ std::string resolved_path(const std::string& path) {
 bool file_exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string find_any_case(const std::string& path) {
+    if (file_exists(path)) return path;
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : folder_of(path);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return path;
+    std::string found = path;
+    while (dirent* entry = ::readdir(dir)) {
+        if (lower(entry->d_name) == lower(name)) {
+            found = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
 }
 
 FileLock::FileLock(const std::string& lock_path, const std::function<void()>& while_waiting, double limit_seconds) {

@@ -50,6 +50,11 @@ std::string resolved_path(const std::string& path);
 
 bool file_exists(const std::string& path);
 
+// The path itself when it names a file; otherwise a file of its folder whose
+// name differs only in letter case, as DOS would have found it; otherwise the
+// path as given.
+std::string find_any_case(const std::string& path);
+
 // An exclusive advisory lock held for the lifetime of the object.
 class FileLock {
 public:

@@ -29,6 +29,10 @@ std::unique_ptr<Line> open_serial_line(const std::string& device, long speed, bo
 // The process's standard input and output as the line.
 std::unique_ptr<Line> open_stdio_line();
 
+// An open terminal descriptor set up as open_serial_line sets up a device;
+// the line owns it.
+std::unique_ptr<Line> open_serial_fd(int fd, long speed, bool seven_even_one);
+
 // Reads the carrier of a device without keeping it open; a device without
 // modem lines counts as having carrier.
 bool probe_serial_carrier(const std::string& device);

@@ -45,7 +45,12 @@ void keep_dtr_on_close(int fd) {
 }  // namespace
 
 std::unique_ptr<Line> open_serial_line(const std::string& device, long speed, bool seven_even_one) {
-    int fd = open_device(device);
+    return open_serial_fd(open_device(device), speed, seven_even_one);
+}
+
+std::unique_ptr<Line> open_serial_fd(int fd, long speed, bool seven_even_one) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     termios settings{};
     if (::tcgetattr(fd, &settings) != 0) {
         int failure = errno;

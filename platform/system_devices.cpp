@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +13,8 @@
 
 #include "platform/devices.hpp"
 #include "platform/error.hpp"
+#include "platform/fd_line.hpp"
+#include "platform/telnet_line.hpp"
 
 namespace orv::platform {
 namespace {
@@ -59,14 +64,42 @@ std::string SystemDevices::device_for(const std::string& port) const {
     return {};
 }
 
-bool SystemDevices::is_stdio(const std::string& port) { return device_for(port) == "stdio"; }
+bool SystemDevices::is_stdio(const std::string& port) {
+    std::string device = device_for(port);
+    return device == "stdio" || device == "telnet";
+}
 
 std::unique_ptr<Line> SystemDevices::open_line(const std::string& port, long speed, bool seven_even_one) {
     std::string device = device_for(port);
     if (device.empty()) throw DoorError{err::device_unavailable};
     if (device == "stdio") return open_stdio_line();
+    // A raw telnet connection nobody has negotiated on: the door offers to
+    // echo and to suppress go-ahead, so each key comes at once and once only.
+    if (device == "telnet") return std::make_unique<TelnetLine>(open_stdio_line(), true);
     return open_serial_line(device, speed, seven_even_one);
 }
+
+HandleKind SystemDevices::handle_kind(int fd) {
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) return HandleKind::other;
+    if (S_ISSOCK(info.st_mode)) {
+        int type = 0;
+        socklen_t length = sizeof type;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_STREAM) return HandleKind::socket;
+        return HandleKind::other;
+    }
+    return ::isatty(fd) ? HandleKind::terminal : HandleKind::other;
+}
+
+std::unique_ptr<Line> SystemDevices::open_handle(int fd, HandleKind kind, long speed, bool seven_even_one) {
+    if (kind == HandleKind::terminal) return open_serial_fd(fd, speed, seven_even_one);
+    if (kind != HandleKind::socket) throw DoorError{err::device_unavailable};
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return std::make_unique<TelnetLine>(std::make_unique<FdLine>(fd, fd, true), false);
+}
+
+std::unique_ptr<Line> SystemDevices::open_stdio() { return open_stdio_line(); }
 
 std::unique_ptr<Console> SystemDevices::open_console() {
     if (auto terminal = open_terminal_console()) return terminal;
@@ -76,7 +109,7 @@ std::unique_ptr<Console> SystemDevices::open_console() {
 bool SystemDevices::probe_carrier(const std::string& port) {
     std::string device = device_for(port);
     if (device.empty()) return false;
-    if (device == "stdio") {
+    if (device == "stdio" || device == "telnet") {
         pollfd wait{STDIN_FILENO, POLLRDHUP, 0};
         return !(::poll(&wait, 1, 0) > 0 && (wait.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)));
     }
@@ -89,7 +122,7 @@ bool SystemDevices::probe_carrier(const std::string& port) {
 
 void SystemDevices::raise_dtr(const std::string& port) {
     std::string device = device_for(port);
-    if (!device.empty() && device != "stdio") raise_serial_dtr(device);
+    if (!device.empty() && device != "stdio" && device != "telnet") raise_serial_dtr(device);
 }
 
 void SystemDevices::wait_for_input(Line* line, Console& console, double timeout_seconds) {

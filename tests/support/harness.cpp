@@ -136,6 +136,20 @@ std::unique_ptr<platform::Line> ScriptedDevices::open_line(const std::string& po
     return std::make_unique<ScriptedLine>(line);
 }
 
+std::unique_ptr<platform::Line> ScriptedDevices::open_handle(int fd, platform::HandleKind kind, long speed,
+                                                             bool seven_even_one) {
+    opened_handle = fd;
+    opened_port = kind == platform::HandleKind::socket ? "socket" : "terminal";
+    opened_speed = speed;
+    opened_seven_even_one = seven_even_one;
+    return std::make_unique<ScriptedLine>(line);
+}
+
+std::unique_ptr<platform::Line> ScriptedDevices::open_stdio() {
+    opened_port = "stdio";
+    return std::make_unique<ScriptedLine>(line);
+}
+
 std::unique_ptr<platform::Console> ScriptedDevices::open_console() {
     if (headless_console) return std::make_unique<platform::HeadlessConsole>();
     return std::make_unique<ScriptedConsole>(console);

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,15 @@ public:
     std::unique_ptr<platform::Line> open_line(const std::string& port, long speed, bool seven_even_one) override;
     std::unique_ptr<platform::Console> open_console() override;
     bool probe_carrier(const std::string&) override { return carrier_at_probe; }
+    // What each inherited descriptor is; any other is HandleKind::other.
+    std::map<int, platform::HandleKind> handles;
+    int opened_handle = -1;
+    platform::HandleKind handle_kind(int fd) override {
+        auto found = handles.find(fd);
+        return found == handles.end() ? platform::HandleKind::other : found->second;
+    }
+    std::unique_ptr<platform::Line> open_handle(int fd, platform::HandleKind kind, long speed, bool seven_even_one) override;
+    std::unique_ptr<platform::Line> open_stdio() override;
     void raise_dtr(const std::string& port) override { dtr_raised.push_back(port); }
     void wait_for_input(platform::Line*, platform::Console&, double timeout_seconds) override;
     bool hangup_requested() override { return false; }
