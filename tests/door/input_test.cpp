@@ -53,16 +53,25 @@ TEST(Input, EraseWithBackspaceAndBell) {
     EXPECT_EQ(h.devices.console.screen, "d\n");
 }
 
+TEST(Input, DelErasesLikeBackspace) {
+    Harness h;
+    auto& call = h.ready_call();
+    h.type("abx\x7f\x7fc\r\x7f\r");
+    EXPECT_EQ(door::get_reply(call), "AC");
+    EXPECT_EQ(door::get_reply(call), "");
+    EXPECT_EQ(h.received(), "abx\b \b\b \bc\r\n\r\n");
+}
+
 TEST(Input, IgnoredCodesAreNotEchoed) {
     Harness h;
     auto& call = h.ready_call();
     std::string typed;
     for (int c = 0; c < 256; ++c)
-        if (c != 13 && c != 8 && c != 7 && c != ';') typed += static_cast<char>(c);
+        if (c != 13 && c != 8 && c != 7 && c != 127 && c != ';') typed += static_cast<char>(c);
     h.type(typed + "\r");
     std::string accepted;
     for (int c = 32; c <= 128; ++c)
-        if (c != ';') accepted += static_cast<char>(c);
+        if (c != ';' && c != 127) accepted += static_cast<char>(c);
     std::string reply = door::get_reply(call);
     EXPECT_EQ(h.received(), accepted + "\r\n");
     EXPECT_EQ(reply.size(), accepted.size());
