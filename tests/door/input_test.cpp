@@ -56,7 +56,7 @@ TEST(Input, EraseWithBackspaceAndBell) {
 TEST(Input, DelErasesLikeBackspace) {
     Harness h;
     auto& call = h.ready_call();
-    h.type("abx\x7f\x7fc\r\x7f\r");
+    h.type("abx\x7f\x7f" "c\r\x7f\r");
     EXPECT_EQ(door::get_reply(call), "AC");
     EXPECT_EQ(door::get_reply(call), "");
     EXPECT_EQ(h.received(), "abx\b \b\b \bc\r\n\r\n");
