@@ -1,0 +1,125 @@
+// Start-up as today's hosts start the door: the drop file named on the
+// command line, DOOR32.SYS with each comm type, and its failures.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/harness.hpp"
+
+namespace orv::test {
+namespace {
+
+using platform::HandleKind;
+
+std::string door32(const std::string& type, const std::string& handle, const std::string& real_name = "Jane Q Public",
+                   const std::string& minutes = "25", const std::string& node = "7", const std::string& end = "\r\n") {
+    return type + end + handle + end + "38400" + end + "Test BBS" + end + "12" + end + real_name + end + "janeq" + end +
+           "50" + end + minutes + end + "1" + end + node;
+}
+
+struct Door32 : ::testing::Test {
+    Harness h;
+    void SetUp() override { h.arguments = {"/D=door32.sys"}; }
+    void drop(const std::string& text) { h.folder.write("DOOR32.SYS", text); }
+};
+
+TEST_F(Door32, TheCommandLineNamesTheDropFileFoundInAnyCase) {
+    drop(door32("2", "5"));
+    h.devices.handles[5] = HandleKind::socket;
+    ASSERT_FALSE(h.start());
+    EXPECT_EQ(h.call->config.drop_file_path, "door32.sys");
+    EXPECT_EQ(h.call->caller.caller_name, "Jane Q Public");
+    EXPECT_EQ(h.call->caller.caller_first_name, "Jane");
+    EXPECT_EQ(h.call->caller.caller_last_name, "Q Public");
+
+    Harness other;
+    other.arguments = {"3", "-d", "Drops/Door32.Sys", "/c"};
+    ::mkdir(other.folder.file("Drops").c_str(), 0755);
+    other.folder.write("Drops/DOOR32.SYS", door32("1", "0"));
+    ASSERT_FALSE(other.start());
+    EXPECT_EQ(other.call->state.node_text, " 3");
+    EXPECT_EQ(other.devices.opened_port, "COM1");
+    EXPECT_EQ(other.devices.opened_speed, 19200);  // /C still applies to the rest of the line
+
+    // The message quotes the path as given.
+    Harness missing;
+    missing.arguments = {"/D=/no/such/Door32.sys"};
+    EXPECT_EQ(missing.start(), door::ExitStatus::startup_file_error);
+    EXPECT_EQ(missing.devices.console.screen, "ERRROR WITH DORINFOx.DEF FILE /no/such/Door32.sys\n");
+}
+
+TEST_F(Door32, EachCommType) {
+    struct Case {
+        std::string type;
+        HandleKind handle;
+        bool local;
+        std::string port;
+    } cases[] = {
+        {"0", HandleKind::socket, true, ""},        {"1", HandleKind::terminal, false, "terminal"},
+        {"1", HandleKind::other, false, "COM1"},    {"2", HandleKind::socket, false, "socket"},
+        {"2", HandleKind::other, false, "stdio"},   {"2", HandleKind::terminal, false, "stdio"},
+    };
+    for (const auto& c : cases) {
+        Harness call;
+        call.arguments = {"/D=DOOR32.SYS"};
+        call.folder.write("DOOR32.SYS", door32(c.type, "9"));
+        call.devices.handles[9] = c.handle;
+        ASSERT_FALSE(call.start()) << c.type;
+        EXPECT_EQ(call.call->state.local_mode, c.local) << c.type << c.port;
+        EXPECT_EQ(call.devices.opened_port, c.port) << c.type << c.port;
+        int handle = c.port == "terminal" || c.port == "socket" ? 9 : -1;
+        EXPECT_EQ(call.devices.opened_handle, handle) << c.type << c.port;
+    }
+}
+
+TEST_F(Door32, NodeTimeLimitAndNames) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string real_name, minutes, node;
+        std::string node_text, caller_name;
+        double limit;
+    } cases[] = {
+        {{"/D=door32.sys"}, "Jane Q Public", "25", "7", " 7", "Jane Q Public", 25},
+        {{"4", "/D=door32.sys"}, "Jane", "90", "7", " 4", "Jane ", 60},
+        {{"/D=door32.sys"}, "", "0", "x", " 1", "Janeq ", 60},
+        {{"/D=door32.sys"}, "  ", "-5", "0", " 1", "Janeq ", 60},
+        {{"/D=door32.sys"}, "SYSOP", "12.5", "2", " 2", "Ada Lovelace", 12.5},
+    };
+    for (const auto& c : cases) {
+        Harness call;
+        call.arguments = c.arguments;
+        call.folder.write("DOOR32.SYS", door32("2", "5", c.real_name, c.minutes, c.node));
+        call.devices.handles[5] = HandleKind::socket;
+        ASSERT_FALSE(call.start()) << c.real_name;
+        EXPECT_EQ(call.call->state.node_text, c.node_text) << c.real_name;
+        EXPECT_DOUBLE_EQ(call.call->config.time_limit_minutes, c.limit) << c.real_name;
+        EXPECT_EQ(call.call->caller.caller_first_name + " " + call.call->caller.caller_last_name, c.caller_name)
+            << c.real_name;
+    }
+}
+
+TEST_F(Door32, LineEndsOfEveryKind) {
+    for (std::string end : {"\r\n", "\n", "\r"}) {
+        Harness call;
+        call.arguments = {"/D=door32.sys"};
+        call.folder.write("DOOR32.SYS", door32("2", "5", "Jane Doe", "25", "7", end));  // no end after line 11
+        call.devices.handles[5] = HandleKind::socket;
+        ASSERT_FALSE(call.start());
+        EXPECT_EQ(call.call->caller.caller_name, "Jane Doe");
+        EXPECT_EQ(call.call->state.node_text, " 7");
+    }
+}
+
+TEST_F(Door32, FailuresAreTheDropFileFailure) {
+    std::string full = door32("2", "5");
+    for (const std::string& text : {full.substr(0, full.rfind("\r\n")), door32("3", "5"), door32("two", "5"),
+                                    std::string("\x01\x02garbage"), std::string()}) {
+        Harness call;
+        call.arguments = {"/D=door32.sys"};
+        call.folder.write("DOOR32.SYS", text);
+        EXPECT_EQ(call.start(), door::ExitStatus::startup_file_error) << text;
+        EXPECT_EQ(call.devices.console.screen, "ERRROR WITH DORINFOx.DEF FILE door32.sys\n") << text;
+    }
+}
+
+}  // namespace
+}  // namespace orv::test
