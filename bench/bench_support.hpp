@@ -49,7 +49,8 @@ inline void prepare_folder(const test::TempFolder& folder) {
     folder.write("Herodb", bytes);
 }
 
-inline void reach_prompt(test::DoorProcess& door) {
+template <typename Door>
+void reach_prompt(Door& door) {
     door.read_until("Do you want color graphics? <Y/N>");
     door.send("n\r");
     door.read_until("Command <?CEFHLMQSTV> ");

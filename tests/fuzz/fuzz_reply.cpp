@@ -1,6 +1,7 @@
 // Any bytes typed by the caller through a whole call on a small world with a
 // place of every kind, finds, monsters and a noble: the call goes wherever
-// they lead and ends when they run out, never in a crash.
+// they lead and ends when they run out, never in a crash; half the inputs
+// also pass through the telnet filter of a socket line.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     noble.gold = -5;
     noble.level = 40;
     h.write_roster({{2, known}, {3, noble}});
+    h.devices.telnet = size > 0 && (data[0] & 2);  // the same bytes through the telnet filter
     h.type(std::string(reinterpret_cast<const char*>(data), size));
     h.run();
     return 0;

@@ -14,6 +14,7 @@
 #include "door/link.hpp"
 #include "game/run_call.hpp"
 #include "platform/error.hpp"
+#include "platform/telnet_line.hpp"
 #include "player/player_record.hpp"
 #include "player/roster.hpp"
 
@@ -133,6 +134,7 @@ std::unique_ptr<platform::Line> ScriptedDevices::open_line(const std::string& po
     opened_port = port;
     opened_speed = speed;
     opened_seven_even_one = seven_even_one;
+    if (telnet) return std::make_unique<platform::TelnetLine>(std::make_unique<ScriptedLine>(line), false);
     return std::make_unique<ScriptedLine>(line);
 }
 

@@ -67,6 +67,8 @@ public:
     // Run one at each wait for input; with none left the caller hangs up.
     std::deque<std::function<void()>> on_wait;
     bool headless_console = false;
+    // The line passes through the telnet filter, as a socket line does.
+    bool telnet = false;
     bool carrier_at_probe = true;
     std::vector<std::string> reports, dtr_raised;
     std::string opened_port;

@@ -1,0 +1,90 @@
+#include "tests/support/socket_door.hpp"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace orv::test {
+
+std::string door32_for_socket(const std::string& caller_name) {
+    return "2\r\n" + std::to_string(handed_socket_fd) + "\r\n38400\r\nTest BBS\r\n3\r\n" + caller_name +
+           "\r\njsmith\r\n20\r\n45\r\n1\r\n4\r\n";
+}
+
+SocketDoorProcess::SocketDoorProcess(const std::string& program, const std::string& folder) {
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener, 1);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    client_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::connect(client_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ::close(listener);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::setsid();  // no terminal: the console is headless
+        int null = ::open("/dev/null", O_RDWR);
+        for (int fd : {0, 1, 2}) ::dup2(null, fd);
+        if (accepted != handed_socket_fd) ::dup2(accepted, handed_socket_fd);
+        ::fcntl(handed_socket_fd, F_SETFD, 0);  // inherited across exec
+        if (::chdir(folder.c_str()) != 0) ::_exit(99);
+        ::execl(program.c_str(), "orvdoor", "/D=door32.sys", static_cast<char*>(nullptr));
+        ::_exit(98);
+    }
+    ::close(accepted);
+}
+
+SocketDoorProcess::~SocketDoorProcess() {
+    if (client_ >= 0) ::close(client_);
+    if (pid_ > 0 && !exited_) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void SocketDoorProcess::send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = ::write(client_, bytes.data() + done, bytes.size() - done);
+        if (put <= 0) return;
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+const std::string& SocketDoorProcess::read_until(const std::string& text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (received_.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd wait{client_, POLLIN, 0};
+        if (::poll(&wait, 1, 100) <= 0) continue;
+        char buffer[4096];
+        ssize_t got = ::read(client_, buffer, sizeof buffer);
+        if (got <= 0) break;
+        received_.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (received_.find(text) == std::string::npos && on_missing) on_missing(text);
+    return received_;
+}
+
+void SocketDoorProcess::hang_up() {
+    ::close(client_);
+    client_ = -1;
+}
+
+int SocketDoorProcess::wait_exit() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    exited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace orv::test

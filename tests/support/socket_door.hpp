@@ -1,0 +1,43 @@
+#pragma once
+// The built door handed a caller on a real loopback socket, as a BBS host
+// hands one over: the socket inherited as a descriptor and named by a
+// DOOR32.SYS that the command line points to.
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+namespace orv::test {
+
+inline constexpr int handed_socket_fd = 5;
+
+// A DOOR32.SYS for a telnet caller on the handed socket.
+std::string door32_for_socket(const std::string& caller_name = "John Smith");
+
+class SocketDoorProcess {
+public:
+    // Starts `program` in `folder` (which holds DOOR32.SYS) with no terminal.
+    SocketDoorProcess(const std::string& program, const std::string& folder);
+    ~SocketDoorProcess();
+    SocketDoorProcess(const SocketDoorProcess&) = delete;
+    SocketDoorProcess& operator=(const SocketDoorProcess&) = delete;
+
+    void send(const std::string& bytes);
+    // Reads until `text` has arrived or ten seconds pass (`on_missing` hears).
+    const std::string& read_until(const std::string& text);
+    std::function<void(const std::string&)> on_missing;
+    void hang_up();
+    int wait_exit();
+    int line() const { return client_; }
+    pid_t pid() const { return pid_; }
+    const std::string& received() const { return received_; }
+
+private:
+    int client_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    std::string received_;
+};
+
+}  // namespace orv::test
