@@ -14,7 +14,8 @@ namespace {
 
 class SocketCall : public test::SocketDoorProcess {
 public:
-    explicit SocketCall(const std::string& folder) : test::SocketDoorProcess(ORVDOOR_PATH, folder) {
+    explicit SocketCall(const std::string& folder, Handover handover = Handover::door32)
+        : test::SocketDoorProcess(ORVDOOR_PATH, folder, handover) {
         on_missing = [](const std::string& text) { ADD_FAILURE() << "never received: " << text; };
     }
 };
@@ -48,6 +49,19 @@ TEST(TelnetCall, AClientPlaysFromTheColourQuestionToCamp) {
     auto roster = player::read_roster_file(folder.file("Herodb")).slots;
     EXPECT_EQ(roster[1].name.substr(0, 8), "SIROBIN ");
     EXPECT_EQ(roster[1].owner_name.substr(0, 11), "John Smith ");
+}
+
+TEST(TelnetCall, ARawConnectionIsNegotiatedByTheDoor) {
+    test::TempFolder folder;
+    prepare_remote_folder(folder.path());  // DOOR.DEF on COM1, a DORINFO1.DEF for John Smith
+    SocketCall call(folder.path(), SocketCall::Handover::raw_telnet);
+    call.read_until("Do you want color graphics? <Y/N>");
+    EXPECT_TRUE(call.received().starts_with(IAC + WILL + ECHO + IAC + WILL + "\x03" + "Do you want"));
+    call.send(IAC + DO + ECHO + IAC + DO + "\x03" + std::string("n\r\0", 3));
+    call.read_until("By what shalt thou be known? ");
+    EXPECT_NE(call.received().find("<Y/N>n\r\nYour crest"), std::string::npos);  // nothing answered again
+    call.hang_up();
+    EXPECT_EQ(call.wait_exit(), 3);
 }
 
 TEST(TelnetCall, TheClientClosingIsCarrierLoss) {

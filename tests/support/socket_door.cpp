@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace orv::test {
 
@@ -17,7 +18,7 @@ std::string door32_for_socket(const std::string& caller_name) {
            "\r\njsmith\r\n20\r\n45\r\n1\r\n4\r\n";
 }
 
-SocketDoorProcess::SocketDoorProcess(const std::string& program, const std::string& folder) {
+SocketDoorProcess::SocketDoorProcess(const std::string& program, const std::string& folder, Handover handover) {
     int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -35,9 +36,16 @@ SocketDoorProcess::SocketDoorProcess(const std::string& program, const std::stri
         ::setsid();  // no terminal: the console is headless
         int null = ::open("/dev/null", O_RDWR);
         for (int fd : {0, 1, 2}) ::dup2(null, fd);
+        if (::chdir(folder.c_str()) != 0) ::_exit(99);
+        if (handover == Handover::raw_telnet) {
+            ::dup2(accepted, 0);
+            ::dup2(accepted, 1);
+            ::setenv("ORVDOOR_COM1", "telnet", 1);
+            ::execl(program.c_str(), "orvdoor", "1", static_cast<char*>(nullptr));
+            ::_exit(98);
+        }
         if (accepted != handed_socket_fd) ::dup2(accepted, handed_socket_fd);
         ::fcntl(handed_socket_fd, F_SETFD, 0);  // inherited across exec
-        if (::chdir(folder.c_str()) != 0) ::_exit(99);
         ::execl(program.c_str(), "orvdoor", "/D=door32.sys", static_cast<char*>(nullptr));
         ::_exit(98);
     }

@@ -17,8 +17,12 @@ std::string door32_for_socket(const std::string& caller_name = "John Smith");
 
 class SocketDoorProcess {
 public:
-    // Starts `program` in `folder` (which holds DOOR32.SYS) with no terminal.
-    SocketDoorProcess(const std::string& program, const std::string& folder);
+    enum class Handover {
+        door32,      // the socket inherited as a descriptor, named by DOOR32.SYS
+        raw_telnet,  // the socket as standard input and output, ORVDOOR_COM1=telnet
+    };
+    // Starts `program` in `folder` with no terminal.
+    SocketDoorProcess(const std::string& program, const std::string& folder, Handover handover = Handover::door32);
     ~SocketDoorProcess();
     SocketDoorProcess(const SocketDoorProcess&) = delete;
     SocketDoorProcess& operator=(const SocketDoorProcess&) = delete;
