@@ -3,9 +3,6 @@
 
 #include "game/finds.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "combat/call.hpp"
 #include "combat/end_of_fight.hpp"
 #include "door/exits.hpp"
