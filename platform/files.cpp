@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <dirent.h>
 #include <sys/file.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -365,32 +367,56 @@ std::string find_any_case(const std::string& path) {
     return found;
 }
 
+namespace {
+
+extern "C" void on_lock_alarm(int) {}
+
+// While it lives, SIGALRM interrupts a blocking call every tenth of a second,
+// so a wait in the kernel's queue for a lock still looks at the call now and
+// then; the earlier handler and timer come back afterwards.
+class LockWaitTicks {
+public:
+    LockWaitTicks() {
+        struct sigaction action {};
+        action.sa_handler = on_lock_alarm;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no SA_RESTART: flock() returns with EINTR
+        ::sigaction(SIGALRM, &action, &previous_action_);
+        itimerval tick{{0, 100000}, {0, 100000}};
+        ::setitimer(ITIMER_REAL, &tick, &previous_timer_);
+    }
+    ~LockWaitTicks() {
+        ::setitimer(ITIMER_REAL, &previous_timer_, nullptr);
+        ::sigaction(SIGALRM, &previous_action_, nullptr);
+    }
+    LockWaitTicks(const LockWaitTicks&) = delete;
+    LockWaitTicks& operator=(const LockWaitTicks&) = delete;
+
+private:
+    struct sigaction previous_action_ {};
+    itimerval previous_timer_{};
+};
+
+}  // namespace
+
 FileLock::FileLock(const std::string& lock_path, const std::function<void()>& while_waiting, double limit_seconds) {
     fd_ = open_lock_file(lock_path);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+    // Waiting in the kernel's queue hands the lock over in turn and at once,
+    // which polling would not.
     auto start = std::chrono::steady_clock::now();
-    auto pause = std::chrono::microseconds(200);
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        int failure = errno;
-        if (failure == EINTR) continue;
-        if (failure != EWOULDBLOCK) {
-            ::close(fd_);
-            raise_errno(failure);
+    try {
+        LockWaitTicks ticks;
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) raise_errno(errno);
+            std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+            if (waited.count() > limit_seconds) throw DoorError{err::path_file_access_error};
+            if (while_waiting) while_waiting();
         }
-        std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-        if (waited.count() > limit_seconds) {
-            ::close(fd_);
-            throw DoorError{err::path_file_access_error};
-        }
-        if (while_waiting) {
-            try {
-                while_waiting();
-            } catch (...) {
-                ::close(fd_);
-                throw;
-            }
-        }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(5000));
+    } catch (...) {
+        ::close(fd_);
+        fd_ = -1;
+        throw;
     }
 }
 
