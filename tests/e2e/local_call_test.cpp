@@ -117,5 +117,22 @@ TEST(WatchedCall, AResizeDuringChatIsNoKey) {
     ::close(keep_open);
 }
 
+TEST(WatchedCall, TheTimeChangePromptEndsWhenTheCallerHangsUp) {
+    if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    test::TempFolder folder;
+    prepare_remote_folder(folder.path());
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    std::string line = ::ptsname(master);
+    Terminal terminal("cd " + folder.path() + " && ORVDOOR_COM1=" + line + " " ORVDOOR_PATH " 2; echo exit=$?; sleep 30");
+    ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
+    terminal.keys("F8");
+    ASSERT_TRUE(terminal.shows("Minutes till user forced off?")) << terminal.screen();
+    ::close(master);  // nobody answers the sysop's prompt, and the caller hangs up
+    EXPECT_TRUE(terminal.shows("exit=3")) << terminal.screen();
+}
+
 }  // namespace
 }  // namespace orv::e2e
