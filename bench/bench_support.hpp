@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "tests/support/door_process.hpp"
-#include "player/player_record.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/socket_door.hpp"
 
 namespace orv::bench {
 
@@ -44,9 +44,13 @@ inline void prepare_folder(const test::TempFolder& folder) {
     test::prepare_remote_folder(installation, folder.path());
     auto hero = test::character("BENCH", "JOHN SMITH", 15, 15);
     hero.food = hero.water = hero.hit_points = hero.constitution = 30000;
-    std::string bytes = player::encode_record(hero);
-    for (int r = 2; r <= 10; ++r) bytes += player::encode_record(player::free_player());
-    folder.write("Herodb", bytes);
+    folder.write("Herodb", test::roster_bytes({{1, hero}}));
+}
+
+// The same folder for a caller on a telnet socket named by DOOR32.SYS.
+inline void prepare_socket_folder(const test::TempFolder& folder) {
+    prepare_folder(folder);
+    folder.write("DOOR32.SYS", test::door32_for_socket("JOHN SMITH"));
 }
 
 template <typename Door>

@@ -82,9 +82,7 @@ void prepare_fights(const test::TempFolder& folder) {
     hero.food = hero.water = hero.hit_points = hero.constitution = 30000;
     hero.strength = hero.dexterity = 30000;
     hero.turns = 32767;
-    std::string bytes = player::encode_record(hero);
-    for (int r = 2; r <= 10; ++r) bytes += player::encode_record(player::free_player());
-    folder.write("Herodb", bytes);
+    folder.write("Herodb", test::roster_bytes({{1, hero}}));
 }
 
 }  // namespace

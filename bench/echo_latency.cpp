@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "bench/bench_support.hpp"
-#include "tests/support/socket_door.hpp"
 
 namespace {
 
@@ -45,8 +44,7 @@ int main() {
     bench::reach_prompt(door);
     measure("a pseudo-terminal line", door);
 
-    bench::prepare_folder(socket_folder);
-    socket_folder.write("DOOR32.SYS", test::door32_for_socket("JOHN SMITH"));
+    bench::prepare_socket_folder(socket_folder);
     test::SocketDoorProcess telnet(ORVDOOR_PATH, socket_folder.path());
     bench::reach_prompt(telnet);
     measure("a telnet socket", telnet);

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "bench/bench_support.hpp"
-#include "tests/support/socket_door.hpp"
 
 namespace {
 
@@ -32,8 +31,7 @@ int main() {
     test::DoorProcess door(ORVDOOR_PATH, folder.path(), {"1"});
     measure("a pseudo-terminal line", door);
 
-    bench::prepare_folder(socket_folder);
-    socket_folder.write("DOOR32.SYS", test::door32_for_socket("JOHN SMITH"));
+    bench::prepare_socket_folder(socket_folder);
     test::SocketDoorProcess telnet(ORVDOOR_PATH, socket_folder.path());
     measure("a telnet socket", telnet);
 }

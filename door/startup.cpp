@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "door/call_clock.hpp"
 #include "door/door32.hpp"
@@ -114,8 +115,7 @@ LineChoice door32_line(Link& link, const Door32Drop& drop) {
     return choice;
 }
 
-void read_door32_file(Link& link, const std::string& path) {
-    Door32Drop drop = read_door32(path);
+void take_door32(Link& link, const Door32Drop& drop) {
     auto& caller = link.caller;
     split_caller_name(caller, drop.caller_name, "");
     caller.framing_text = ",N,8,1,CS,DS,CD";
@@ -128,10 +128,11 @@ void read_door32_file(Link& link, const std::string& path) {
     settle_line(link, choice);
 }
 
-void read_drop_file(Link& link) {
+// `early` is a DOOR32.SYS read before the console step, if it could be.
+void read_drop_file(Link& link, const std::optional<Door32Drop>& early) {
     link.state.step = StartupStep::drop_file;
     const std::string path = platform::find_any_case(link.path(link.config.drop_file_path));
-    if (is_door32_name(link.config.drop_file_path)) return read_door32_file(link, path);
+    if (is_door32_name(link.config.drop_file_path)) return take_door32(link, early ? *early : read_door32(path));
     auto lines = platform::read_lines(path, 12);
     // A whole string, not a literal: g++ 12 at -O3 warns falsely (-Wrestrict) on the literal.
     if (lines[3] == "COM0" || lines[3].empty()) lines[4] = std::string(1, '0');
@@ -145,17 +146,20 @@ void read_drop_file(Link& link) {
     settle_line(link, choice);
 }
 
-// A DOOR32.SYS whose line is the door's standard input and output leaves the
-// sysop's terminal alone, as a stdio port does. Any failure to read it is the
-// drop-file step's to report.
-bool drop_file_uses_stdio(Link& link) {
-    if (!is_door32_name(link.config.drop_file_path)) return false;
+// A DOOR32.SYS is read before the console step, because a line on the
+// door's standard input and output leaves the sysop's terminal alone, as a
+// stdio port does. Any failure to read it is the drop-file step's to report.
+std::optional<Door32Drop> read_door32_early(Link& link) {
+    if (!is_door32_name(link.config.drop_file_path)) return std::nullopt;
     try {
-        Door32Drop drop = read_door32(platform::find_any_case(link.path(link.config.drop_file_path)));
-        return drop.comm_type == 2 && link.devices.handle_kind(drop.handle) != platform::HandleKind::socket;
+        return read_door32(platform::find_any_case(link.path(link.config.drop_file_path)));
     } catch (const platform::DoorError&) {
-        return false;
+        return std::nullopt;
     }
+}
+
+bool uses_stdio(Link& link, const std::optional<Door32Drop>& drop) {
+    return drop && drop->comm_type == 2 && link.devices.handle_kind(drop->handle) != platform::HandleKind::socket;
 }
 
 // The console is the sysop's terminal unless the caller's line is the
@@ -213,8 +217,9 @@ void start_door(Link& link) {
     read_command_line(link);
     read_configuration(link);
     if (!link.state.drop_file_override.empty()) link.config.drop_file_path = link.state.drop_file_override;
-    open_console(link, !link.devices.is_stdio(link.config.com_port) && !drop_file_uses_stdio(link));
-    read_drop_file(link);
+    auto door32 = read_door32_early(link);
+    open_console(link, !link.devices.is_stdio(link.config.com_port) && !uses_stdio(link, door32));
+    read_drop_file(link, door32);
     if (link.state.local_mode) {
         open_console(link, true);
         if (link.console->headless()) {

@@ -14,9 +14,13 @@
 namespace orv::game {
 namespace {
 
-void take_find(combat::Call& call) {
+// The find leaves the grid whatever the answer; true when the caller takes it.
+bool offer_find(combat::Call& call, const char* found, const char* question) {
     const auto& p = call.player();
     call.grid.set_tile(p.map_y, p.map_x, ' ');
+    door::send_line(call, found);
+    door::send_text(call, question);
+    return door::get_reply(call) == "Y";
 }
 
 // A find that leaves no hit points ends the character like a lost fight.
@@ -31,10 +35,7 @@ void check_death(combat::Call& call) {
 
 void open_chest(combat::Call& call) {
     auto& p = call.player();
-    take_find(call);
-    door::send_line(call, "You have found a chest!");
-    door::send_text(call, "Do you try to open it?");
-    if (door::get_reply(call) != "Y") return;
+    if (!offer_find(call, "You have found a chest!", "Do you try to open it?")) return;
     int r = player::roll(call, 1, 200);
     if (p.dexterity > r) {
         p.gold = player::store16(p.gold + 10.0 * r);
@@ -49,10 +50,7 @@ void open_chest(combat::Call& call) {
 
 void drink_potion(combat::Call& call) {
     auto& p = call.player();
-    take_find(call);
-    door::send_line(call, "You have found a potion!");
-    door::send_text(call, "Do you drink it?");
-    if (door::get_reply(call) != "Y") return;
+    if (!offer_find(call, "You have found a potion!", "Do you drink it?")) return;
     bool weakens = player::roll(call, 1, 100) > 50;
     int strength = player::roll(call, 1, 20);
     if (!weakens) {

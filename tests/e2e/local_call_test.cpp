@@ -53,19 +53,46 @@ TEST(LocalCall, StatusLineOnRowTwentyFiveAndTheSysopKeys) {
 namespace orv::e2e {
 namespace {
 
+// The caller's line of a watched call: a pseudo-terminal whose other side the
+// door opens as COM1.
+class CallerLine {
+public:
+    CallerLine() {
+        // Close-on-exec, or the tmux server would keep the line open after the test hangs up.
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) path_ = ::ptsname(master_);
+        if (!path_.empty()) keep_open_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    }
+    ~CallerLine() { hang_up(); }
+    CallerLine(const CallerLine&) = delete;
+    CallerLine& operator=(const CallerLine&) = delete;
+    bool ready() const { return keep_open_ >= 0; }
+    int master() const { return master_; }
+    // The shell command of the door in `folder` on node 2 of this line, saying
+    // how it ended.
+    std::string watched_door(const std::string& folder) const {
+        return "cd " + folder + " && ORVDOOR_COM1=" + path_ + " " ORVDOOR_PATH " 2; echo exit=$?; sleep 30";
+    }
+    void hang_up() {
+        for (int* fd : {&master_, &keep_open_}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+    }
+
+private:
+    int master_ = -1, keep_open_ = -1;
+    std::string path_;
+};
+
 // A remote call watched on the sysop's terminal: F9 switches the mirror.
 TEST(WatchedCall, SnoopKeyClearsTheScreenAndBringsItBack) {
     if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
     test::TempFolder folder;
     prepare_remote_folder(folder.path());
-    // Close-on-exec, or the tmux server would keep the line open after the test hangs up.
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    std::string line = ::ptsname(master);
-    int keep_open = ::open(line.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    Terminal terminal("cd " + folder.path() + " && ORVDOOR_COM1=" + line + " " ORVDOOR_PATH " 2; echo exit=$?; sleep 30");
+    CallerLine line;
+    ASSERT_TRUE(line.ready());
+    Terminal terminal(line.watched_door(folder.path()));
     ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
     EXPECT_EQ(terminal.row(25).substr(54, 9), "Node:  2 ");
     terminal.keys("F9");
@@ -77,10 +104,9 @@ TEST(WatchedCall, SnoopKeyClearsTheScreenAndBringsItBack) {
     EXPECT_EQ(terminal.row(24), "SNOOP ON");
     EXPECT_EQ(terminal.row(25).substr(0, 11), "John Smith ");
     const char answer[] = "n\r";
-    ASSERT_EQ(::write(master, answer, 2), 2);
+    ASSERT_EQ(::write(line.master(), answer, 2), 2);
     EXPECT_TRUE(terminal.shows("Your crest is not in the Great Hall.")) << terminal.screen();
-    ::close(master);
-    ::close(keep_open);
+    line.hang_up();
     EXPECT_TRUE(terminal.shows("exit=3")) << terminal.screen();
 }
 
@@ -88,13 +114,9 @@ TEST(WatchedCall, AResizeDuringChatIsNoKey) {
     if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
     test::TempFolder folder;
     prepare_remote_folder(folder.path());
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    std::string line = ::ptsname(master);
-    int keep_open = ::open(line.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    Terminal terminal("cd " + folder.path() + " && ORVDOOR_COM1=" + line + " " ORVDOOR_PATH " 2; sleep 30");
+    CallerLine line;
+    ASSERT_TRUE(line.ready());
+    Terminal terminal(line.watched_door(folder.path()));
     ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
     terminal.keys("F10");
     ASSERT_TRUE(terminal.shows("SysOp - Hit ESC to exit chat mode")) << terminal.screen();
@@ -105,7 +127,7 @@ TEST(WatchedCall, AResizeDuringChatIsNoKey) {
     std::string received;
     char buffer[4096];
     for (int tries = 0; tries < 100 && received.find("Chat mode terminated") == std::string::npos; ++tries) {
-        ssize_t got = ::read(master, buffer, sizeof buffer);
+        ssize_t got = ::read(line.master(), buffer, sizeof buffer);
         if (got > 0) received.append(buffer, static_cast<std::size_t>(got));
     }
     auto chat = received.find("Yo!  This is Ada,\r\n");
@@ -113,24 +135,19 @@ TEST(WatchedCall, AResizeDuringChatIsNoKey) {
     EXPECT_EQ(received.substr(chat + 19, 4), "ok\r\n") << received;
     EXPECT_EQ(received.find('\0'), std::string::npos);
     EXPECT_EQ(received.find('\x9a'), std::string::npos);
-    ::close(master);
-    ::close(keep_open);
 }
 
 TEST(WatchedCall, TheTimeChangePromptEndsWhenTheCallerHangsUp) {
     if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
     test::TempFolder folder;
     prepare_remote_folder(folder.path());
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    std::string line = ::ptsname(master);
-    Terminal terminal("cd " + folder.path() + " && ORVDOOR_COM1=" + line + " " ORVDOOR_PATH " 2; echo exit=$?; sleep 30");
+    CallerLine line;
+    ASSERT_TRUE(line.ready());
+    Terminal terminal(line.watched_door(folder.path()));
     ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
     terminal.keys("F8");
     ASSERT_TRUE(terminal.shows("Minutes till user forced off?")) << terminal.screen();
-    ::close(master);  // nobody answers the sysop's prompt, and the caller hangs up
+    line.hang_up();  // nobody answers the sysop's prompt, and the caller hangs up
     EXPECT_TRUE(terminal.shows("exit=3")) << terminal.screen();
 }
 

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "player/player_record.hpp"
 #include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
@@ -158,8 +157,7 @@ TEST(RemoteCall, OneCharacterIsPlayedOnOneNodeAtATime) {
     test::TempFolder folder;
     prepare_remote_folder(folder.path());
     auto hero = test::character("HERO", "JOHN SMITH", 15, 15);
-    std::string bytes = player::encode_record(hero);
-    for (int r = 2; r <= 10; ++r) bytes += player::encode_record(player::free_player());
+    std::string bytes = test::roster_bytes({{1, hero}});
     folder.write("Herodb", bytes);
     DoorProcess first(folder.path(), {"1"});
     first.read_until(colour_question);

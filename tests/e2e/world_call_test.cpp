@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "player/player_record.hpp"
 #include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
@@ -15,9 +14,7 @@ namespace {
 // sample world.
 void place_hero(const test::TempFolder& folder, const player::PlayerState& hero) {
     prepare_remote_folder(folder.path());
-    std::string bytes = player::encode_record(hero);
-    for (int r = 2; r <= 10; ++r) bytes += player::encode_record(player::free_player());
-    folder.write("Herodb", bytes);
+    folder.write("Herodb", test::roster_bytes({{1, hero}}));
 }
 
 void enter(DoorProcess& door) {

@@ -248,13 +248,17 @@ std::optional<door::ExitStatus> Harness::run_step(const std::function<void()>& s
     return std::nullopt;
 }
 
-void Harness::write_roster(const std::vector<std::pair<int, player::PlayerState>>& players) {
+std::string roster_bytes(const std::vector<std::pair<int, player::PlayerState>>& players) {
     player::Roster roster;
     for (auto& slot : roster) slot = player::free_player();
     for (const auto& [slot, state] : players) roster[static_cast<std::size_t>(slot)] = state;
     std::string bytes;
     for (std::size_t r = 1; r <= player::roster_records; ++r) bytes += player::encode_record(roster[r]);
-    folder.write("Herodb", bytes);
+    return bytes;
+}
+
+void Harness::write_roster(const std::vector<std::pair<int, player::PlayerState>>& players) {
+    folder.write("Herodb", roster_bytes(players));
 }
 
 player::Roster Harness::read_roster() const { return player::read_roster_file(folder.file("Herodb")).slots; }

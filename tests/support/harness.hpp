@@ -154,6 +154,9 @@ public:
     player::Roster read_roster() const;
 };
 
+// The bytes of a roster file of ten free records, with the given slots replaced.
+std::string roster_bytes(const std::vector<std::pair<int, player::PlayerState>>& players = {});
+
 // A map file of blanks with the given cells set.
 std::string map_with(const std::vector<std::tuple<int, int, char>>& cells, char fill = ' ');
 
