@@ -11,12 +11,15 @@ namespace {
 class Connection final : public Line {
 public:
     std::string input, output;
+    std::size_t next = 0;  // read by position: erasing the front of a megabyte byte by byte is quadratic
     void write(std::string_view bytes) override { output.append(bytes); }
     int read_byte() override {
-        if (input.empty()) return -1;
-        auto c = static_cast<unsigned char>(input.front());
-        input.erase(0, 1);
-        return c;
+        if (next == input.size()) {
+            input.clear();
+            next = 0;
+            return -1;
+        }
+        return static_cast<unsigned char>(input[next++]);
     }
     bool carrier() override { return true; }
     int wait_fd() const override { return -1; }
