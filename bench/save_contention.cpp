@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -18,9 +19,11 @@ namespace {
 using namespace orv;
 
 // What a save does, with the wait for the lock timed on its own.
-void saves(const std::string& path, int slot, int count, const std::string& waits_path) {
+void saves(const std::string& path, int slot, int count, int most_pause_ms, const std::string& waits_path) {
     std::vector<double> waits;
+    std::srand(static_cast<unsigned>(::getpid()));
     for (int n = 0; n < count; ++n) {
+        if (most_pause_ms > 0) ::usleep(static_cast<useconds_t>(std::rand() % (most_pause_ms * 1000)));
         auto as_loaded = player::read_roster_file(path).slots;
         auto mine = as_loaded;
         mine[static_cast<std::size_t>(slot)].gold = static_cast<std::int16_t>(mine[static_cast<std::size_t>(slot)].gold + 1);
@@ -37,9 +40,7 @@ void saves(const std::string& path, int slot, int count, const std::string& wait
     for (double wait : waits) out << wait << "\n";
 }
 
-}  // namespace
-
-int main() {
+bool scenario(const char* name, int most_pause_ms) {
     constexpr int processes = 20, each = 100;
     test::TempFolder folder;
     test::prepare_remote_folder(bench::installation, folder.path());
@@ -49,7 +50,7 @@ int main() {
     for (int p = 0; p < processes; ++p) {
         pid_t child = ::fork();
         if (child == 0) {
-            saves(path, 1 + p % 10, each, folder.file("waits" + std::to_string(p)));
+            saves(path, 1 + p % 10, each, most_pause_ms, folder.file("waits" + std::to_string(p)));
             ::_exit(0);
         }
         children.push_back(child);
@@ -65,9 +66,17 @@ int main() {
     auto roster = player::read_roster_file(path).slots;
     int gold = 0;
     for (int r = 1; r <= 10; ++r) gold += roster[static_cast<std::size_t>(r)].gold;
-    std::printf("save contention: %d saves by %d processes in %.2f s = %.0f saves/s; lock wait p50 %.2f ms, p99 %.2f ms\n",
-                processes * each, processes, wall, processes * each / wall, 1000 * waits[waits.size() / 2],
+    std::printf("save contention, %s: %d saves by %d processes in %.2f s = %.0f saves/s; lock wait p50 %.2f ms, p99 %.2f ms\n",
+                name, processes * each, processes, wall, processes * each / wall, 1000 * waits[waits.size() / 2],
                 1000 * waits[waits.size() * 99 / 100]);
     std::printf("(every save kept: %s)\n", gold == processes * each ? "yes" : "NO");
-    return gold == processes * each ? 0 : 1;
+    return gold == processes * each;
+}
+
+}  // namespace
+
+int main() {
+    bool kept = scenario("back to back", 0);
+    kept = scenario("0 to 100 ms apart", 100) && kept;
+    return kept ? 0 : 1;
 }
