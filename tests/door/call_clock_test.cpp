@@ -110,7 +110,7 @@ TEST(TimeWarning, NeverAfterAnExitMessage) {
     Harness h;
     auto& call = h.ready_call();
     call.config.time_limit_minutes = 2.5;
-    call.config.idle_minutes_text = "1";
+    call.config.idle_minutes_text = std::string("1");  // not a literal: g++ 12 -O3 warns falsely (-Wrestrict)
     door::start_call_clock(call);
     h.devices.on_wait.push_back([&] { h.clock.advance(61); });
     EXPECT_EQ(h.run_step([&] { door::get_reply(call); }), door::ExitStatus::inactivity);

@@ -115,7 +115,7 @@ TEST(Input, InactivityCountsFromTheStartOfTheReply) {
 TEST(Input, InactivityMessageRepeatsTheFieldAsWritten) {
     Harness h;
     auto& call = h.ready_call();
-    call.config.idle_minutes_text = "2 ";
+    call.config.idle_minutes_text = std::string("2 ");  // not a literal: g++ 12 -O3 warns falsely (-Wrestrict)
     h.devices.on_wait.push_back([&] { h.clock.advance(121); });
     EXPECT_EQ(h.run_step([&] { door::get_reply(call); }), door::ExitStatus::inactivity);
     EXPECT_EQ(h.received(), "NO INPUT IN 2  MINUTES! YOU'RE LOGGED OFF!\r\n");

@@ -45,7 +45,8 @@ TEST(Transcript, KnownCallerWithColourEntersTheWorld) {
     expected += coloured_line(map, " Turns = 50");
     expected += coloured_line(blue, "");
     expected += "\x1b[34;40mCommand <?CEFHLMQSTV> \x1b[0m";
-    expected += "x" + coloured_line(blue, "") + coloured_line(blue, "Pardon, sire?");
+    expected += 'x';  // not "x" + text: g++ 12 -O3 warns falsely (-Wrestrict) on that
+    expected += coloured_line(blue, "") + coloured_line(blue, "Pardon, sire?");
     ASSERT_GE(h.received().size(), expected.size());
     EXPECT_EQ(h.received().substr(0, expected.size()), expected);
 }
