@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/console.hpp"
 
@@ -205,15 +207,20 @@ public:
         return gone_ ? -1 : fileno(in_);
     }
 
+    // The terminal gets its own screen back, and the call's last text is
+    // written onto it, so it stays in view as a PC's text screen stayed after
+    // the door had ended (the death, the time limit, the error).
     void close(std::string_view parting) override {
         if (!screen_) return;
+        std::vector<std::string> rows = text_rows();
         delwin(body_);
         delwin(status_);
         endwin();
         delscreen(screen_);
         screen_ = nullptr;
-        if (!parting.empty()) {
-            std::fwrite(parting.data(), 1, parting.size(), out_);
+        if (!parting.empty() && (rows.empty() || rows.back() != parting)) rows.emplace_back(parting);
+        for (const auto& row : rows) {
+            std::fwrite(row.data(), 1, row.size(), out_);
             std::fputs("\r\n", out_);
         }
         std::fclose(out_);
@@ -221,6 +228,22 @@ public:
     }
 
 private:
+    // The scrolling window's rows without their trailing blanks, from the
+    // first row with text to the last.
+    std::vector<std::string> text_rows() const {
+        std::vector<std::string> rows;
+        char buffer[screen_columns + 1];
+        int width = std::min(getmaxx(body_), screen_columns);
+        for (int y = 0; y < getmaxy(body_); ++y) {
+            int got = mvwinnstr(body_, y, 0, buffer, width);
+            std::string row(buffer, static_cast<std::size_t>(std::max(got, 0)));
+            row.erase(row.find_last_not_of(' ') + 1);
+            if (!row.empty() || !rows.empty()) rows.push_back(row);
+        }
+        while (!rows.empty() && rows.back().empty()) rows.pop_back();
+        return rows;
+    }
+
     void take_pending_line_end() {
         if (!pending_line_end_) return;
         pending_line_end_ = false;

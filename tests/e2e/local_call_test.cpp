@@ -44,7 +44,12 @@ TEST(LocalCall, StatusLineOnRowTwentyFiveAndTheSysopKeys) {
     terminal.keys("H E R O Enter h Enter q Enter");
     ASSERT_TRUE(terminal.shows("Command <?CEFHLMQSTV>")) << terminal.screen();
     terminal.keys("c Enter y Enter");
-    EXPECT_TRUE(terminal.shows("exit=0")) << terminal.screen();
+    ASSERT_TRUE(terminal.shows("exit=0")) << terminal.screen();
+    // The call's last screen stays on the terminal after the door has left it.
+    EXPECT_NE(terminal.screen().find("Command <?CEFHLMQSTV> c\nConfirm <C>amp (dematerialization) request (Y/N)y\n"
+                                     "Returning to Test BBS\nexit=0\n"),
+              std::string::npos)
+        << terminal.screen();
 }
 
 }  // namespace
