@@ -19,13 +19,13 @@ Next offer_bribe(Call& call) {
     door::send_line(call, "Your purse currently holds " + door::number_text(p.gold));
     // The factor is tenths from 0.1 to 5.0, kept as a whole number of tenths
     // so that the comparison with the offer is exact.
-    int tenths = player::roll(call, 1, 50);
+    int bribe_factor_tenths = player::roll(call, 1, 50);
     for (int attempt = 1; attempt <= 3; ++attempt) {
         door::send_blank(call);
         door::send_text(call, "How much do you offer? ");
         double offer = door::numeric_value(door::get_reply(call));
         // Both tests are strict: the whole purse is never enough.
-        if (offer > p.gold * tenths / 10.0 && p.gold > offer) {
+        if (offer > p.gold * bribe_factor_tenths / 10.0 && p.gold > offer) {
             p.gold = player::store16(p.gold - offer);
             door::send_line(call, "The " + monster + " thanks you for your generousity.");
             remove_marker(call);

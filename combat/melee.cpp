@@ -22,8 +22,8 @@ bool play_round(Call& call) {
     bool caller_first = caller >= foe;
     auto faster = caller_first ? player_blow : opponent_blow;
     auto slower = caller_first ? opponent_blow : player_blow;
-    double count = std::max(1.0, std::floor(std::fabs(caller - foe) / 2));
-    for (double n = 0; n < count; ++n) {
+    double attack_count = std::max(1.0, std::floor(std::fabs(caller - foe) / 2));
+    for (double n = 0; n < attack_count; ++n) {
         if (!both_alive(call)) return false;
         faster(call);
     }

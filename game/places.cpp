@@ -23,7 +23,7 @@ enum class PlaceKind { healer, town, city, fortress, dungeon, bridge, bank, exit
 
 struct Place {
     char tile;
-    PlaceKind kind;
+    PlaceKind place_kind;
     const char* place_name;
     int colour;  // -1 keeps the colour as it is
 };
@@ -61,8 +61,8 @@ bool enters(combat::Call& call, const Place& place) {
     }
 }
 
-void enter(combat::Call& call, PlaceKind kind) {
-    switch (kind) {
+void enter(combat::Call& call, PlaceKind place_kind) {
+    switch (place_kind) {
     case PlaceKind::healer: services::healer_trainer(call); return;
     case PlaceKind::town: services::provisioner(call); return;
     case PlaceKind::city: services::visit_smith(call); return;
@@ -82,11 +82,11 @@ void arrive_at_place(combat::Call& call, char tile) {
     if (!place) return;
     if (place->colour >= 0) call.state.text_colour = place->colour;
     if (enters(call, *place)) {
-        enter(call, place->kind);
+        enter(call, place->place_kind);
         return;
     }
     // Declining a door leaves it untested, so the character stays before it.
-    if (place->kind == PlaceKind::door) world::step_back(call);
+    if (place->place_kind == PlaceKind::door) world::step_back(call);
     world::show_map(call);
 }
 

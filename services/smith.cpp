@@ -23,17 +23,17 @@ const std::string menu_keys = "?AWL";
 
 // The price factor in hundredths (80..99 or 101..120), drawn once a visit;
 // kept whole so that prices are exact.
-int draw_factor(world::Call& call) {
+int draw_price_factor(world::Call& call) {
     int sign = player::roll(call, 1, 100) > 50 ? 1 : -1;
     int percent = player::roll(call, 1, 20);
     return 100 + sign * percent;
 }
 
-double armour_price(const player::PlayerState& p, int location, int factor) {
-    return (p.armour[static_cast<std::size_t>(location - 1)] + 1.0) * factor;
+double armour_price(const player::PlayerState& p, int location, int price_factor) {
+    return (p.armour[static_cast<std::size_t>(location - 1)] + 1.0) * price_factor;
 }
 
-double weapon_price(const player::PlayerState& p, int factor) { return (p.weapon + 1.0) * factor * 1.5; }
+double weapon_price(const player::PlayerState& p, int price_factor) { return (p.weapon + 1.0) * price_factor * 1.5; }
 
 // The location typed, rounded to the nearest whole number with halves going
 // to the odd neighbour.
@@ -49,17 +49,17 @@ void refused(world::Call& call) {
     send_line(call, "roughly, leave the shop.");
 }
 
-bool buy_armour(world::Call& call, int factor) {
+bool buy_armour(world::Call& call, int price_factor) {
     auto& p = call.player();
     send_line(call, "Armor it is. I have several to choose from.");
     for (int location = 1; location <= 7; ++location)
         send_line(call, number_text(location) + ". " + player::NameTables::location_name(location) +
-                            " (cost = " + number_text(armour_price(p, location, factor)) + ")");
+                            " (cost = " + number_text(armour_price(p, location, price_factor)) + ")");
     door::send_text(call, "For which location ? <1-7> ");
     double location = location_reply(door::get_reply(call));
     if (!(location >= 1 && location <= 7)) return false;
     int chosen = static_cast<int>(location);
-    double price = armour_price(p, chosen, factor);
+    double price = armour_price(p, chosen, price_factor);
     if (!(p.gold > price)) return false;
     send_line(call, "He smiles, takes your money,");
     send_line(call, "and helps you on with the armor.");
@@ -69,11 +69,11 @@ bool buy_armour(world::Call& call, int factor) {
     return true;
 }
 
-bool buy_weapon(world::Call& call, int factor) {
+bool buy_weapon(world::Call& call, int price_factor) {
     auto& p = call.player();
     send_line(call, "Weapons it shall be.");
     send_line(call, "Let us see what I have.");
-    double price = weapon_price(p, factor);
+    double price = weapon_price(p, price_factor);
     send_line(call, player::NameTables::weapon_name(p.weapon + 1) + " (cost = " + number_text(price) + ")");
     door::send_text(call, "Would you like to purchase one? <Y/N> ");
     if (door::get_reply(call) != "Y" || !(p.gold > price)) return false;
@@ -89,13 +89,13 @@ bool buy_weapon(world::Call& call, int factor) {
 void visit_smith(world::Call& call) {
     door::send_blank(call);
     send_line(call, "You are greeted by a muscular man who asks, ");
-    int factor = draw_factor(call);
+    int price_factor = draw_price_factor(call);
     for (;;) {
         door::send_text(call, "'Dost thou wish to purchase <W>eapon, <A>rmor, or to <L>eave?' ");
         bool bought = true;
         switch (door::key_position(menu_keys, door::get_reply(call))) {
-        case 2: bought = buy_armour(call, factor); break;
-        case 3: bought = buy_weapon(call, factor); break;
+        case 2: bought = buy_armour(call, price_factor); break;
+        case 3: bought = buy_weapon(call, price_factor); break;
         case 4: world::show_map(call); return;
         default:
             send_line(call, "Pardon, sire?");
