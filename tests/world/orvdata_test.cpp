@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -112,6 +114,28 @@ TEST(Orvdata, BuildsTheSampleWorldAndShowsItAgain) {
     test::TempFolder again;
     ASSERT_EQ(run(ORVDATA_PATH " build " + source.path() + " " + again.path() + " 2>/dev/null"), 0);
     EXPECT_EQ(again.read("map.dat"), out.read("map.dat"));
+}
+
+// The files the tool reads and writes on a real system: a FIFO or a device
+// given as a file is refused at once, and a link left beside an output is
+// never written through.
+TEST(Orvdata, OddFilesAreRefusedAndLinksNeverFollowed) {
+    test::TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0644), 0);
+    EXPECT_EQ(run(ORVDATA_PATH " show " + folder.file("pipe") + " 2>/dev/null"), 1);
+    EXPECT_EQ(run(ORVDATA_PATH " show /dev/zero 2>/dev/null"), 1);
+
+    folder.write("victim", "keep me");
+    for (const char* name : {"map.dat.orvdata-new", "dun1.dat.orvdata-new", "mon.dat.orvdata-new"})
+        ASSERT_EQ(::symlink(folder.file("victim").c_str(), folder.file(name).c_str()), 0);
+    ASSERT_EQ(::symlink(folder.file("victim").c_str(), folder.file("map.dat").c_str()), 0);
+    ASSERT_EQ(run(ORVDATA_PATH " build " SAMPLE_SOURCE " " + folder.path() + " 2>/dev/null"), 0);
+    EXPECT_EQ(folder.read("victim"), "keep me");
+    EXPECT_EQ(folder.read("map.dat").size(), 10000u);
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.file("map.dat").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_NE(run("ls -A " + folder.path() + " | grep -q '^[.]orvdata-'"), 0) << "a temporary file was left";
 }
 
 TEST(Orvdata, SampleWorldUsesEveryTileCode) {
