@@ -129,6 +129,35 @@ TEST(RosterFiles, AFileTheDoorMayNotWriteIsRefusedWithError70) {
     EXPECT_EQ(h.folder.read("Herodb"), before);
 }
 
+// Nodes that run as different users of one group: the lock files another
+// node made under its own umask (0644) still serve, since a lock needs no
+// write access to its file.
+TEST(RosterFiles, LockFilesAnotherUserMadeStillServe) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    test::Harness h;
+    one_hero(h);
+    const gid_t group = 100;
+    ASSERT_EQ(::chown(h.folder.path().c_str(), 0, group), 0);
+    ASSERT_EQ(::chmod(h.folder.path().c_str(), 0770), 0);
+    ASSERT_EQ(::chown(h.folder.file("Herodb").c_str(), 0, group), 0);
+    ASSERT_EQ(::chmod(h.folder.file("Herodb").c_str(), 0660), 0);
+    for (const char* name : {"Herodb.lock", "Herodb.slot1"}) {
+        h.folder.write(name, "");
+        ASSERT_EQ(::chmod(h.folder.file(name).c_str(), 0644), 0);
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        bool ok = ::setgid(group) == 0 && ::setuid(65534) == 0;
+        ok = ok && platform::FileLock::try_lock(h.folder.file("Herodb.slot1")) != nullptr;
+        ok = ok && Loaded(h.folder.path()).save(55) == 0;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(h.read_roster()[1].gold, 55);
+}
+
 TEST(RosterFiles, AHeldLockEndsTheCallOnAHangUpAndGivesUpAfterItsLimit) {
     test::Harness h;
     one_hero(h);
