@@ -162,8 +162,15 @@ bool uses_stdio(Link& link, const std::optional<Door32Drop>& drop) {
     return drop && drop->comm_type == 2 && link.devices.handle_kind(drop->handle) != platform::HandleKind::socket;
 }
 
+// The caller's line is the terminal the door runs on: no console there.
+bool line_is_own_terminal(Link& link, const std::optional<Door32Drop>& drop) {
+    if (drop && drop->comm_type != 1) return false;
+    int handle = drop && link.devices.handle_kind(drop->handle) == platform::HandleKind::terminal ? drop->handle : -1;
+    return link.devices.is_own_terminal(link.config.com_port, handle);
+}
+
 // The console is the sysop's terminal unless the caller's line is the
-// process's own standard input and output.
+// process's own standard input and output, or its own terminal.
 void open_console(Link& link, bool want_terminal) {
     if (!want_terminal || !link.console->headless()) return;
     link.console = link.devices.open_console();
@@ -218,7 +225,8 @@ void start_door(Link& link) {
     read_configuration(link);
     if (!link.state.drop_file_override.empty()) link.config.drop_file_path = link.state.drop_file_override;
     auto door32 = read_door32_early(link);
-    open_console(link, !link.devices.is_stdio(link.config.com_port) && !uses_stdio(link, door32));
+    open_console(link, !link.devices.is_stdio(link.config.com_port) && !uses_stdio(link, door32) &&
+                           !line_is_own_terminal(link, door32));
     read_drop_file(link, door32);
     if (link.state.local_mode) {
         open_console(link, true);

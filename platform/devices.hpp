@@ -25,6 +25,11 @@ public:
     virtual std::unique_ptr<Console> open_console() = 0;
     virtual bool probe_carrier(const std::string& port) = 0;
     virtual HandleKind handle_kind(int fd) = 0;
+    // True when the caller's line (the port's device, or an inherited
+    // terminal `handle`, -1 for none) is the terminal the door itself runs
+    // on, as for a BBS started by getty on its serial line: a console drawn
+    // there would be drawn on the caller's screen.
+    virtual bool is_own_terminal(const std::string& port, int handle) = 0;
     // An inherited terminal, set up as a serial line, or an inherited telnet
     // socket, with the telnet filter, as the line.
     virtual std::unique_ptr<Line> open_handle(int fd, HandleKind kind, long speed, bool seven_even_one) = 0;
@@ -49,6 +54,7 @@ public:
     std::unique_ptr<Console> open_console() override;
     bool probe_carrier(const std::string& port) override;
     HandleKind handle_kind(int fd) override;
+    bool is_own_terminal(const std::string& port, int handle) override;
     std::unique_ptr<Line> open_handle(int fd, HandleKind kind, long speed, bool seven_even_one) override;
     std::unique_ptr<Line> open_stdio() override;
     void raise_dtr(const std::string& port) override;

@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +10,11 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/devices.hpp"
 #include "platform/error.hpp"
@@ -89,6 +94,38 @@ HandleKind SystemDevices::handle_kind(int fd) {
         return HandleKind::other;
     }
     return ::isatty(fd) ? HandleKind::terminal : HandleKind::other;
+}
+
+namespace {
+
+// The controlling terminal's device, from /proc/self/stat (tty_nr, the
+// seventh field, in the kernel's encoding); nothing without one.
+std::optional<std::pair<unsigned, unsigned>> controlling_terminal() {
+    std::ifstream in("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto paren = text.rfind(')');
+    if (paren == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(paren + 1));
+    std::string state;
+    long ppid = 0, pgrp = 0, session = 0, tty = 0;
+    if (!(fields >> state >> ppid >> pgrp >> session >> tty) || tty == 0) return std::nullopt;
+    auto code = static_cast<unsigned long>(tty);
+    return std::pair{static_cast<unsigned>((code >> 8) & 0xfff), static_cast<unsigned>((code & 0xff) | ((code >> 12) & 0xfff00))};
+}
+
+}  // namespace
+
+bool SystemDevices::is_own_terminal(const std::string& port, int handle) {
+    struct stat info {};
+    if (handle >= 0) {
+        if (::fstat(handle, &info) != 0) return false;
+    } else {
+        std::string device = device_for(port);
+        if (device.empty() || device == "stdio" || device == "telnet" || ::stat(device.c_str(), &info) != 0) return false;
+    }
+    if (!S_ISCHR(info.st_mode)) return false;
+    auto own = controlling_terminal();
+    return own && own->first == major(info.st_rdev) && own->second == minor(info.st_rdev);
 }
 
 std::unique_ptr<Line> SystemDevices::open_handle(int fd, HandleKind kind, long speed, bool seven_even_one) {

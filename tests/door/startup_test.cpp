@@ -175,6 +175,21 @@ TEST(Startup, LocalPlayWithoutATerminalStopsAtOnce) {
     EXPECT_NE(h.devices.reports[0].find("terminal"), std::string::npos);
 }
 
+TEST(Startup, NoLocalScreenWhenTheLineIsTheDoorsOwnTerminal) {
+    Harness remote;
+    remote.devices.own_terminal = true;
+    ASSERT_FALSE(remote.start());
+    EXPECT_TRUE(remote.call->console->headless());
+    EXPECT_EQ(remote.devices.opened_port, "COM1");
+
+    Harness local;  // local play opens no line, so the terminal is the sysop's
+    local.files.door_def[3] = "COM0";
+    local.write_door_files();
+    local.devices.own_terminal = true;
+    ASSERT_FALSE(local.start());
+    EXPECT_FALSE(local.call->console->headless());
+}
+
 TEST(Startup, DoorDefFieldsWithQuotesCommasAndBlanks) {
     Harness h;
     h.folder.write("DOOR.DEF", "  Ada,\"Love, lace\" junk\nDORINFO1.DEF\r\nCOM1,\"My, BBS\"\r\nx\r\n5 \r\n0.5");

@@ -52,6 +52,27 @@ TEST(LocalCall, StatusLineOnRowTwentyFiveAndTheSysopKeys) {
         << terminal.screen();
 }
 
+// A BBS that getty started on its serial line hands the door that line as
+// COM1 while it is also the door's own terminal: the call is played there,
+// and no local screen is drawn over it.
+TEST(LineCall, OnTheDoorsOwnTerminalDrawsNoLocalScreen) {
+    if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    test::TempFolder folder;
+    prepare_remote_folder(folder.path());
+    Terminal terminal("cd " + folder.path() + " && ORVDOOR_COM1=$(tty) " ORVDOOR_PATH " 1; echo exit=$?; sleep 30");
+    ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
+    EXPECT_EQ(terminal.row(25).find_first_not_of(' '), std::string::npos) << "a status line: " << terminal.row(25);
+    terminal.keys("n Enter");
+    ASSERT_TRUE(terminal.shows("By what shalt thou be known?")) << terminal.screen();
+    terminal.keys("H E R O Enter h Enter q Enter");
+    ASSERT_TRUE(terminal.shows("Command <?CEFHLMQSTV>")) << terminal.screen();
+    terminal.keys("c Enter y Enter");
+    ASSERT_TRUE(terminal.shows("exit=0")) << terminal.screen();
+    std::string screen = terminal.screen();
+    EXPECT_EQ(screen.find("Do you want color graphics?"), screen.rfind("Do you want color graphics?"))
+        << "the call was shown twice:\n" << screen;
+}
+
 }  // namespace
 }  // namespace orv::e2e
 

@@ -84,6 +84,8 @@ public:
     // What each inherited descriptor is; any other is HandleKind::other.
     std::map<int, platform::HandleKind> handles;
     int opened_handle = -1;
+    bool own_terminal = false;  // the line is the door's own terminal
+    bool is_own_terminal(const std::string&, int) override { return own_terminal; }
     platform::HandleKind handle_kind(int fd) override {
         auto found = handles.find(fd);
         return found == handles.end() ? platform::HandleKind::other : found->second;
