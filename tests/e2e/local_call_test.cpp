@@ -17,6 +17,17 @@ namespace orv::e2e {
 
 namespace {
 
+// From the colour question: no colour, a new character HERO, then Camp, and
+// the door's exit status shown.
+void create_hero_and_camp(const Terminal& terminal) {
+    terminal.keys("n Enter");
+    ASSERT_TRUE(terminal.shows("By what shalt thou be known?")) << terminal.screen();
+    terminal.keys("H E R O Enter h Enter q Enter");
+    ASSERT_TRUE(terminal.shows("Command <?CEFHLMQSTV>")) << terminal.screen();
+    terminal.keys("c Enter y Enter");
+    ASSERT_TRUE(terminal.shows("exit=0")) << terminal.screen();
+}
+
 TEST(LocalCall, StatusLineOnRowTwentyFiveAndTheSysopKeys) {
     if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
     test::TempFolder folder;
@@ -39,12 +50,7 @@ TEST(LocalCall, StatusLineOnRowTwentyFiveAndTheSysopKeys) {
     EXPECT_TRUE(terminal.shows("Please complete what you are doing within that time"));
     EXPECT_EQ(terminal.row(25).substr(0, 11), "John Smith ");
 
-    terminal.keys("n Enter");
-    ASSERT_TRUE(terminal.shows("By what shalt thou be known?")) << terminal.screen();
-    terminal.keys("H E R O Enter h Enter q Enter");
-    ASSERT_TRUE(terminal.shows("Command <?CEFHLMQSTV>")) << terminal.screen();
-    terminal.keys("c Enter y Enter");
-    ASSERT_TRUE(terminal.shows("exit=0")) << terminal.screen();
+    ASSERT_NO_FATAL_FAILURE(create_hero_and_camp(terminal));
     // The call's last screen stays on the terminal after the door has left it.
     EXPECT_NE(terminal.screen().find("Command <?CEFHLMQSTV> c\nConfirm <C>amp (dematerialization) request (Y/N)y\n"
                                      "Returning to Test BBS\nexit=0\n"),
@@ -62,12 +68,7 @@ TEST(LineCall, OnTheDoorsOwnTerminalDrawsNoLocalScreen) {
     Terminal terminal("cd " + folder.path() + " && ORVDOOR_COM1=$(tty) " ORVDOOR_PATH " 1; echo exit=$?; sleep 30");
     ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
     EXPECT_EQ(terminal.row(25).find_first_not_of(' '), std::string::npos) << "a status line: " << terminal.row(25);
-    terminal.keys("n Enter");
-    ASSERT_TRUE(terminal.shows("By what shalt thou be known?")) << terminal.screen();
-    terminal.keys("H E R O Enter h Enter q Enter");
-    ASSERT_TRUE(terminal.shows("Command <?CEFHLMQSTV>")) << terminal.screen();
-    terminal.keys("c Enter y Enter");
-    ASSERT_TRUE(terminal.shows("exit=0")) << terminal.screen();
+    ASSERT_NO_FATAL_FAILURE(create_hero_and_camp(terminal));
     std::string screen = terminal.screen();
     EXPECT_EQ(screen.find("Do you want color graphics?"), screen.rfind("Do you want color graphics?"))
         << "the call was shown twice:\n" << screen;
