@@ -82,9 +82,10 @@ std::unique_ptr<FileLock> FileLock::try_lock(const std::string& lock_path) {
 
 int FileLock::open_lock_file(const std::string& lock_path) {
     // Read-only is enough for flock, so a lock file that another node's user
-    // made under its own umask still serves every user of the group.
+    // made under its own umask still serves every user of the group; the umask
+    // alone decides its mode, as for the other files the door makes.
     int fd;
-    do fd = ::open(lock_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0664);
+    do fd = ::open(lock_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) raise_errno(errno);
     return fd;

@@ -36,7 +36,7 @@ auto retrying(Operation operation) {
 
 class Fd {
 public:
-    Fd(const std::string& path, int flags, mode_t mode = 0644) {
+    Fd(const std::string& path, int flags, mode_t mode = 0666) {  // the umask decides, as for any program
         do fd_ = ::open(path.c_str(), flags | O_CLOEXEC, mode);
         while (fd_ < 0 && errno == EINTR);
         if (fd_ < 0) raise_errno(errno);

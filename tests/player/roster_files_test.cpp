@@ -129,6 +129,21 @@ TEST(RosterFiles, AFileTheDoorMayNotWriteIsRefusedWithError70) {
     EXPECT_EQ(h.folder.read("Herodb"), before);
 }
 
+// The files the door makes (the error log, the lock files) take their mode
+// from the umask alone, so a group's umask of 002 lets every node write the log.
+TEST(RosterFiles, FilesTheDoorMakesFollowTheUmask) {
+    test::TempFolder folder;
+    mode_t before = ::umask(002);
+    platform::append_line(folder.file("ERRORS.DOR"), "entry");
+    { platform::FileLock lock(folder.file("Herodb.lock")); }
+    ::umask(before);
+    for (const char* name : {"ERRORS.DOR", "Herodb.lock"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.file(name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0664u) << name;
+    }
+}
+
 // Nodes that run as different users of one group: the lock files another
 // node made under its own umask (0644) still serve, since a lock needs no
 // write access to its file.
