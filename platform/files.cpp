@@ -284,7 +284,9 @@ private:
 
 }  // namespace
 
-void replace_file_head(const std::string& path, const std::string& head) {
+namespace {
+
+void replace(const std::string& path, const std::string& head, bool keep_tail) {
     retrying([&] {
         int old = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (old < 0 && errno != ENOENT) raise_errno(errno);
@@ -304,7 +306,7 @@ void replace_file_head(const std::string& path, const std::string& head) {
         TemporaryFile temporary(path);
         write_all(temporary.fd(), head);
         if (old >= 0) {
-            copy_from(old, static_cast<off_t>(head.size()), temporary.fd());
+            if (keep_tail) copy_from(old, static_cast<off_t>(head.size()), temporary.fd());
             if (::fchmod(temporary.fd(), info.st_mode & 07777) != 0) raise_errno(errno);
             // The group is kept where the process may set it; the mode already is.
             if (::fchown(temporary.fd(), static_cast<uid_t>(-1), info.st_gid) != 0 && errno != EPERM) raise_errno(errno);
@@ -319,6 +321,12 @@ void replace_file_head(const std::string& path, const std::string& head) {
         return 0;
     });
 }
+
+}  // namespace
+
+void replace_file_head(const std::string& path, const std::string& head) { replace(path, head, true); }
+
+void replace_file(const std::string& path, const std::string& bytes) { replace(path, bytes, false); }
 
 void sync_folder_of(const std::string& path) {
     // Makes a rename durable; a folder that cannot be synced is no failure.

@@ -41,6 +41,9 @@ std::string read_record(const std::string& path, long number, std::size_t length
 // synced here: see sync_folder_of.
 void replace_file_head(const std::string& path, const std::string& head);
 
+// Replaces a whole file the same way, or makes it.
+void replace_file(const std::string& path, const std::string& bytes);
+
 // Makes the last rename in a file's folder durable.
 void sync_folder_of(const std::string& path);
 
