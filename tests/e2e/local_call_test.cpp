@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "tests/e2e/door_call.hpp"
@@ -112,15 +113,24 @@ private:
     std::string path_;
 };
 
-// A remote call watched on the sysop's terminal: F9 switches the mirror.
-TEST(WatchedCall, SnoopKeyClearsTheScreenAndBringsItBack) {
-    if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+// A remote call on node 2 watched on the sysop's terminal, at the colour
+// question.
+struct WatchedCall : ::testing::Test {
     test::TempFolder folder;
-    prepare_remote_folder(folder.path());
     CallerLine line;
-    ASSERT_TRUE(line.ready());
-    Terminal terminal(line.watched_door(folder.path()));
-    ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
+    std::unique_ptr<Terminal> watched;
+    void SetUp() override {
+        if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+        prepare_remote_folder(folder.path());
+        ASSERT_TRUE(line.ready());
+        watched = std::make_unique<Terminal>(line.watched_door(folder.path()));
+        ASSERT_TRUE(watched->shows("Do you want color graphics? <Y/N>")) << watched->screen();
+    }
+};
+
+// A remote call watched on the sysop's terminal: F9 switches the mirror.
+TEST_F(WatchedCall, SnoopKeyClearsTheScreenAndBringsItBack) {
+    auto& terminal = *watched;
     EXPECT_EQ(terminal.row(25).substr(54, 9), "Node:  2 ");
     terminal.keys("F9");
     for (int tries = 0; tries < 100 && terminal.screen().find("Do you want") != std::string::npos; ++tries)
@@ -137,14 +147,8 @@ TEST(WatchedCall, SnoopKeyClearsTheScreenAndBringsItBack) {
     EXPECT_TRUE(terminal.shows("exit=3")) << terminal.screen();
 }
 
-TEST(WatchedCall, AResizeDuringChatIsNoKey) {
-    if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
-    test::TempFolder folder;
-    prepare_remote_folder(folder.path());
-    CallerLine line;
-    ASSERT_TRUE(line.ready());
-    Terminal terminal(line.watched_door(folder.path()));
-    ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
+TEST_F(WatchedCall, AResizeDuringChatIsNoKey) {
+    auto& terminal = *watched;
     terminal.keys("F10");
     ASSERT_TRUE(terminal.shows("SysOp - Hit ESC to exit chat mode")) << terminal.screen();
     terminal.resize(100, 30);
@@ -164,14 +168,8 @@ TEST(WatchedCall, AResizeDuringChatIsNoKey) {
     EXPECT_EQ(received.find('\x9a'), std::string::npos);
 }
 
-TEST(WatchedCall, TheTimeChangePromptEndsWhenTheCallerHangsUp) {
-    if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
-    test::TempFolder folder;
-    prepare_remote_folder(folder.path());
-    CallerLine line;
-    ASSERT_TRUE(line.ready());
-    Terminal terminal(line.watched_door(folder.path()));
-    ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
+TEST_F(WatchedCall, TheTimeChangePromptEndsWhenTheCallerHangsUp) {
+    auto& terminal = *watched;
     terminal.keys("F8");
     ASSERT_TRUE(terminal.shows("Minutes till user forced off?")) << terminal.screen();
     line.hang_up();  // nobody answers the sysop's prompt, and the caller hangs up

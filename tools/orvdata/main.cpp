@@ -99,9 +99,8 @@ int roster(const std::vector<std::string>& words) {
     bool ansi = !words.empty() && words[0] == "--ansi";
     if (words.size() != (ansi ? 2u : 1u)) return usage();
     const std::string& path = words.back();
-    struct stat info {};
     std::string bytes, text, problem;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !read_whole(path, bytes)) {
+    if (!read_whole(path, bytes)) {  // regular files only
         std::cerr << "orvdata: cannot read " << path << "\n";
         return 1;
     }
