@@ -24,8 +24,9 @@ Next offer_bribe(Call& call) {
         door::send_blank(call);
         door::send_text(call, "How much do you offer? ");
         double offer = door::numeric_value(door::get_reply(call));
-        // Both tests are strict: the whole purse is never enough.
-        if (offer > p.gold * bribe_factor_tenths / 10.0 && p.gold > offer) {
+        // Both tests are strict: the whole purse is never enough. An offer
+        // below 1 is never taken, so a purse below zero cannot grow by a bribe.
+        if (offer >= 1 && offer > p.gold * bribe_factor_tenths / 10.0 && p.gold > offer) {
             p.gold = player::store16(p.gold - offer);
             door::send_line(call, "The " + monster + " thanks you for your generousity.");
             remove_marker(call);

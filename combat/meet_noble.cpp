@@ -1,10 +1,14 @@
 // Nobles: the other characters of the roster, met where their owners left
 // them. A fleeing noble pays tribute; a fighting one blocks the path until the
-// caller attacks or pays. The owner takes no part.
+// caller attacks or pays. The owner takes no part: the noble is read from the
+// file as it is, held against his owner's entry while the meeting lasts, and
+// his side is written the moment it ends.
 
 #include "combat/meet_noble.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "combat/call.hpp"
 #include "combat/end_of_fight.hpp"
@@ -14,6 +18,7 @@
 #include "door/text.hpp"
 #include "player/name_tables.hpp"
 #include "player/numbers.hpp"
+#include "player/other_characters.hpp"
 
 namespace orv::combat {
 namespace {
@@ -24,44 +29,75 @@ using player::store16;
 const std::string menu_keys = "?AP";
 
 // A share of a value, rounded down on its own: a unit can vanish between the
-// two sides, and that is intended.
-double share(double value, double rate) { return std::floor(value * rate); }
+// two sides, and that is intended. Nothing is taken from a value below zero,
+// which only a damaged file holds, so no meeting pays out of a debt.
+double share(double value, double rate) { return value > 0 ? std::floor(value * rate) : 0; }
+// What stays after a share is taken.
+double kept(double value, double rate) { return value > 0 ? std::floor(value * rate) : value; }
 
-int find_noble(Call& call) {
+struct Noble {
+    int slot = 0;
+    PlayerState as_read;
+    std::unique_ptr<platform::FileLock> hold;
+};
+
+bool stands_here(Call& call, int s) {
     const auto& me = call.player();
+    const auto& other = call.roster[static_cast<std::size_t>(s)];
+    return s != call.slot && !other.is_free() && other.slain_by == 0 && other.map_y == me.map_y &&
+           other.map_x == me.map_x;
+}
+
+// A character played or met on another node right now is passed over like a
+// slain one; the one held is read again, since he may have moved meanwhile.
+Noble find_noble(Call& call) {
+    player::read_other_characters(call);
     for (int s = 1; s <= static_cast<int>(player::roster_records); ++s) {
-        const auto& other = call.roster[static_cast<std::size_t>(s)];
-        if (s == call.slot || other.is_free() || other.slain_by != 0) continue;
-        if (other.map_y == me.map_y && other.map_x == me.map_x) return s;
+        if (!stands_here(call, s)) continue;
+        Noble noble{s, {}, player::hold_character(call, s)};
+        if (!noble.hold) continue;
+        player::read_other_characters(call);
+        if (!stands_here(call, s)) continue;
+        noble.as_read = call.roster[static_cast<std::size_t>(s)];
+        return noble;
     }
-    return 0;
+    return {};
 }
 
 std::string noble_title(const PlayerState& noble) {
     return player::NameTables::title(noble.level) + " " + door::shown_text(noble.name);
 }
 
-void offered_tribute(Call& call, PlayerState& noble) {
+PlayerState& held(Call& call, const Noble& noble) { return call.roster[static_cast<std::size_t>(noble.slot)]; }
+
+void offered_tribute(Call& call, const Noble& held_noble) {
     auto& me = call.player();
+    auto& noble = held(call, held_noble);
     door::send_line(call, "He humbly offers tribute to you.");
     double amount = share(noble.gold, 0.2) + share(noble.bank_gold, 0.1);
     double experience = share(noble.experience, 0.1);
+    noble.gold = store16(kept(noble.gold, 0.8));
+    noble.bank_gold = store16(kept(noble.bank_gold, 0.9));
+    noble.experience = store16(kept(noble.experience, 0.9));
+    player::save_meeting(call, held_noble.slot, held_noble.as_read);
     door::send_line(call, "Adding to your purse " + door::number_text(amount));
-    noble.gold = store16(share(noble.gold, 0.8));
-    noble.bank_gold = store16(share(noble.bank_gold, 0.9));
-    noble.experience = store16(share(noble.experience, 0.9));
     me.gold = store16(me.gold + amount);
     me.experience = store16(me.experience + experience);
     remove_marker(call);
 }
 
-void pay_tribute(Call& call, PlayerState& noble) {
+// What the caller pays is written with the noble's side, so a caller who
+// hangs up afterwards cannot keep it and leave the noble richer too.
+void pay_tribute(Call& call, const Noble& held_noble) {
     auto& me = call.player();
+    auto& noble = held(call, held_noble);
+    const PlayerState before = me;
     noble.gold = store16(share(me.gold, 0.2) + noble.gold + share(me.bank_gold, 0.1));
-    me.gold = store16(share(me.gold, 0.8));
-    me.bank_gold = store16(share(me.bank_gold, 0.9));
+    me.gold = store16(kept(me.gold, 0.8));
+    me.bank_gold = store16(kept(me.bank_gold, 0.9));
     noble.experience = store16(noble.experience + share(me.experience, 0.1));
-    me.experience = store16(share(me.experience, 0.9));
+    me.experience = store16(kept(me.experience, 0.9));
+    player::save_meeting(call, held_noble.slot, held_noble.as_read, &before);
     door::send_line(call, "He smiles and moves aside.");
     remove_marker(call);
 }
@@ -72,27 +108,28 @@ void face_noble(Call& call, PlayerState& noble) {
     foe.constitution = noble.constitution;
     foe.hit_points = noble.hit_points;
     foe.weapon = noble.weapon;
-    foe.gold = noble.gold;
+    foe.gold = noble.gold > 0 ? noble.gold : 0;
     foe.strength = noble.strength;
     foe.dexterity = noble.dexterity;
 }
 
-// Both sides fell or stood: the outcome goes into the noble's record.
-void settle_fight(Call& call, PlayerState& noble, int noble_slot) {
+// A side fell: the outcome goes into the noble's record at once.
+void settle_fight(Call& call, const Noble& held_noble) {
     const auto& me = call.player();
+    auto& noble = held(call, held_noble);
     if (me.hit_points > 0) {
         // A caller playing unrecorded in slot 0 would write 0, which means alive.
-        noble.slain_by = static_cast<std::int16_t>(call.slot > 0 ? call.slot : noble_slot);
-        return;
+        noble.slain_by = static_cast<std::int16_t>(call.slot > 0 ? call.slot : held_noble.slot);
+    } else {
+        noble.hit_points = store16(call.opponent.hit_points);
+        noble.gold = store16(1.2 * std::max<double>(me.gold, 0) + noble.gold);
+        noble.experience = store16(std::max(100.0 * me.constitution + 50.0 * me.level, 0.0));
     }
-    noble.hit_points = store16(call.opponent.hit_points);
-    noble.gold = store16(1.2 * me.gold + noble.gold);
-    noble.experience = store16(100.0 * me.constitution + 50.0 * me.level);
+    player::save_meeting(call, held_noble.slot, held_noble.as_read);
 }
 
-void blocked_path(Call& call, int noble_slot) {
-    auto& noble = call.roster[static_cast<std::size_t>(noble_slot)];
-    face_noble(call, noble);
+void blocked_path(Call& call, const Noble& held_noble) {
+    face_noble(call, held(call, held_noble));
     door::send_line(call, "He boldly blocks your path!");
     // No shield of an earlier encounter carries into this fight.
     call.combat.cast_points = 0;
@@ -103,10 +140,10 @@ void blocked_path(Call& call, int noble_slot) {
         case 2:
             melee(call);
             if (both_alive(call)) continue;
-            settle_fight(call, noble, noble_slot);
+            settle_fight(call, held_noble);
             return;
         case 3:
-            pay_tribute(call, noble);
+            pay_tribute(call, held_noble);
             return;
         default:
             door::send_line(call, "Pardon, sire?");
@@ -119,12 +156,11 @@ void blocked_path(Call& call, int noble_slot) {
 }  // namespace
 
 void meet_noble(Call& call) {
-    int noble_slot = find_noble(call);
-    if (noble_slot == 0) return;
-    auto& noble = call.roster[static_cast<std::size_t>(noble_slot)];
-    door::send_line(call, "You meet " + noble_title(noble));
-    if (noble.fight_flee != 1) offered_tribute(call, noble);
-    else blocked_path(call, noble_slot);
+    Noble noble = find_noble(call);
+    if (noble.slot == 0) return;
+    door::send_line(call, "You meet " + noble_title(noble.as_read));
+    if (noble.as_read.fight_flee != 1) offered_tribute(call, noble);
+    else blocked_path(call, noble);
 }
 
 }  // namespace orv::combat

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -77,7 +78,22 @@ std::unique_ptr<FileLock> FileLock::try_lock(const std::string& lock_path) {
         if (failure == EWOULDBLOCK) return nullptr;
         raise_errno(failure);
     }
-    return std::unique_ptr<FileLock>(new FileLock(fd));
+    return std::unique_ptr<FileLock>(new FileLock(fd, {}));
+}
+
+std::unique_ptr<FileLock> FileLock::try_lock_transient(const std::string& lock_path) {
+    for (;;) {
+        auto lock = try_lock(lock_path);
+        if (!lock) return nullptr;
+        // The file may have been removed by its last holder between our open
+        // and our lock: a lock on a removed file guards nothing, so try again.
+        struct stat held {}, named {};
+        if (::fstat(lock->fd_, &held) != 0) raise_errno(errno);
+        if (::stat(lock_path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+            lock->removed_on_release_ = lock_path;
+            return lock;
+        }
+    }
 }
 
 int FileLock::open_lock_file(const std::string& lock_path) {
@@ -92,6 +108,8 @@ int FileLock::open_lock_file(const std::string& lock_path) {
 }
 
 FileLock::~FileLock() {
+    // Removed while still held, so nobody can lock the old file after us.
+    if (!removed_on_release_.empty()) ::unlink(removed_on_release_.c_str());
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 

@@ -59,23 +59,34 @@ void tell_slayer(PlayerCall& call) {
 
 }  // namespace
 
+std::string caller_key(const PlayerCall& call) {
+    return without_trailing_blanks(call.caller.caller_name.substr(0, owner_width));
+}
+
 int find_caller_slot(const PlayerCall& call) {
-    const std::string caller = without_trailing_blanks(call.caller.caller_name.substr(0, owner_width));
+    const std::string caller = caller_key(call);
     for (int r = 1; r <= static_cast<int>(roster_records); ++r)
         if (without_trailing_blanks(call.roster[static_cast<std::size_t>(r)].owner_name) == caller) return r;
     return 0;
 }
 
+[[noreturn]] void already_abroad(PlayerCall& call) {
+    door::send_line(call, "Thy crest is already abroad in Orvanth. Return when thy other self has rested.");
+    door::return_to_bbs(call);
+}
+
 void game_entry(PlayerCall& call) {
     door::send_text(call, "Do you want color graphics? <Y/N>");
     call.state.colour_on = door::get_reply(call) == "Y";
+    // Held from before the look-up to the end of the call, so one caller on
+    // two nodes cannot make two characters before either is saved.
+    call.caller_lock = platform::FileLock::try_lock_transient(caller_lock_path(roster_path(call), caller_key(call)));
+    if (!call.caller_lock) already_abroad(call);
     load_roster(call);
     int slot = find_caller_slot(call);
     if (slot > 0) {
-        if (!take_slot(call, slot)) {
-            door::send_line(call, "Thy crest is already abroad in Orvanth. Return when thy other self has rested.");
-            door::return_to_bbs(call);
-        }
+        // Held by a node where a meeting with him is under way.
+        if (!take_slot(call, slot)) already_abroad(call);
         call.slot = slot;
         call.auto_map = 1;
         apply_daily_rules(call);

@@ -24,6 +24,8 @@ struct PlayerCall : door::Link {
     int slot = 0;
     // Held from entry to the end of the call: one character, one node.
     std::unique_ptr<platform::FileLock> slot_lock;
+    // Held from entry to the end of the call: one caller, one node.
+    std::unique_ptr<platform::FileLock> caller_lock;
     int auto_map = 1;
 
     // The life-point screen's unspent points and lowest attribute values

@@ -1,5 +1,8 @@
 #include "player/roster.hpp"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "platform/error.hpp"
 #include "platform/files.hpp"
 
@@ -24,5 +27,13 @@ void write_roster_file(const std::string& path, const Roster& roster) {
 std::string roster_lock_path(const std::string& path) { return path + ".lock"; }
 
 std::string slot_lock_path(const std::string& path, int slot) { return path + ".slot" + std::to_string(slot); }
+
+std::string caller_lock_path(const std::string& path, const std::string& caller_key) {
+    std::uint64_t hash = 14695981039346656037ULL;  // 64-bit FNV-1a
+    for (unsigned char byte : caller_key) hash = (hash ^ byte) * 1099511628211ULL;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return path + ".caller-" + hex;
+}
 
 }  // namespace orv::player

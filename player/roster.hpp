@@ -27,7 +27,11 @@ RosterFile read_roster_file(const std::string& path);
 void write_roster_file(const std::string& path, const Roster& roster);
 // The lock file of saves, beside the roster file.
 std::string roster_lock_path(const std::string& path);
-// The lock file of one slot, held by the call that plays its character.
+// The lock file of one slot, held by the call that plays its character and
+// by a call that meets him as a noble.
 std::string slot_lock_path(const std::string& path, int slot);
+// The lock file of one caller's name (as entry compares it), held for his
+// whole call; named by a hash, since a name may hold any bytes.
+std::string caller_lock_path(const std::string& path, const std::string& caller_key);
 
 }  // namespace orv::player

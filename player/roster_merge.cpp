@@ -16,12 +16,13 @@ bool claimed(const PlayerState& as_loaded, const PlayerState& mine) {
     return as_loaded.is_free() && encode_record(mine) != encode_record(as_loaded);
 }
 
+}  // namespace
+
 bool same_occupant(const PlayerState& a, const PlayerState& b) {
+    if (a.is_free() && b.is_free()) return true;
     return fitted(a.name, name_width) == fitted(b.name, name_width) &&
            fitted(a.owner_name, owner_width) == fitted(b.owner_name, owner_width);
 }
-
-}  // namespace
 
 PlayerState merge_player(const PlayerState& as_loaded, const PlayerState& mine, const PlayerState& in_file) {
     PlayerState result;
@@ -43,9 +44,17 @@ MergedRoster merge_roster(const Roster& as_loaded, const Roster& mine, const Ros
     MergedRoster merged;
     merged.roster[0] = mine[0];
     merged.slot = slot;
-    for (std::size_t r = 1; r <= roster_records; ++r) merged.roster[r] = merge_player(as_loaded[r], mine[r], in_file[r]);
-    if (slot < 1 || !claimed(as_loaded[slot], mine[slot]) || same_occupant(as_loaded[slot], in_file[slot]))
+    for (std::size_t r = 1; r <= roster_records; ++r)
+        merged.roster[r] = same_occupant(as_loaded[r], in_file[r]) ? merge_player(as_loaded[r], mine[r], in_file[r])
+                                                                    : in_file[r];
+    if (slot < 1 || same_occupant(as_loaded[slot], in_file[slot])) return merged;
+    if (!claimed(as_loaded[slot], mine[slot])) {
+        // Cleared or replaced by the sysop while this call played it.
+        merged.roster[0] = mine[slot];
+        merged.slot = 0;
+        merged.gone = true;
         return merged;
+    }
 
     // Another node took this free slot first: its character stays.
     merged.roster[slot] = in_file[slot];

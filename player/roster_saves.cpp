@@ -32,6 +32,10 @@ void save_roster(PlayerCall& call) {
     platform::sync_folder_of(path);
     call.roster = merged.roster;
     call.roster_as_loaded = merged.roster;
+    if (merged.gone) {
+        call.slot_lock.reset();
+        door::send_line(call, "Thy crest is gone from the Great Hall; this journey could not be recorded.");
+    }
     if (merged.moved && merged.slot == 0)
         door::send_line(call, "The Great Hall is full; thy crest could not be recorded.");
     if (merged.moved && merged.slot > 0)

@@ -139,6 +139,8 @@ TEST_F(Encounter, Bribes) {
         {100, 5, "50.5\r", {"thanks you for your generousity."}, 50},  // 49.5 is stored as 50
         {100, 10, "99\r99\r99\r", {"isn't amused by your joke.", "isn't amused by your joke.", "prepares to attack!"}, 100},
         {0, 1, "0.5\r", {"prepares to attack!"}, 0},
+        // A purse below zero, from a damaged file, never grows by a bribe.
+        {-200, 50, "-201\r", {"prepares to attack!"}, -200},
     };
     for (const auto& c : cases) {
         h.dice.values.clear();

@@ -20,7 +20,15 @@ struct Nobles : CallFixture {
         slot(s).fight_flee = static_cast<std::int16_t>(fight_flee);
         return slot(s);
     }
-    std::string meet(const std::string& replies) { return run(replies, meet_noble); }
+    // The meeting reads the other characters from the file: they are there
+    // as this test set them, as if their owners had saved them so.
+    std::string meet(const std::string& replies) {
+        auto file = h.read_roster();
+        for (int s = 1; s <= 10; ++s)
+            if (s != call->slot) file[static_cast<std::size_t>(s)] = slot(s);
+        player::write_roster_file(h.folder.file("Herodb"), file);
+        return run(replies, meet_noble);
+    }
 };
 
 const std::string pad36(36, ' ');
@@ -162,11 +170,14 @@ TEST_F(Nobles, OddRecordsOfOtherCharacters) {
     noble.experience = -32768;
     std::string got = meet("");
     EXPECT_TRUE(got.starts_with("You meet Supreme Ruler BAD?NAME"));
-    EXPECT_NE(got.find("Adding to your purse  3256\r\n"), std::string::npos);  // -20 + 3276
-    EXPECT_EQ(noble.gold, -80);
+    // Nothing is taken from a debt: the purse and the experience below zero
+    // give nothing and stay as they were.
+    EXPECT_NE(got.find("Adding to your purse  3276\r\n"), std::string::npos);
+    EXPECT_EQ(noble.gold, -100);
     EXPECT_EQ(noble.bank_gold, 29490);
-    EXPECT_EQ(noble.experience, -29492);
-    EXPECT_EQ(hero().experience, 0 - 3277);
+    EXPECT_EQ(noble.experience, -32768);
+    EXPECT_EQ(hero().experience, 0);
+    EXPECT_EQ(hero().gold, 3276);
 
     add_noble(2, "LOW", 0).level = -3;
     EXPECT_TRUE(meet("").starts_with("You meet Serf LOW"));

@@ -74,6 +74,22 @@ TEST(Merge, ANewCharacterWithNoRoomLeftIsNotSaved) {
     EXPECT_EQ(merged.roster[0], mine[1]);
 }
 
+TEST(Merge, ASlotThatHoldsSomeoneElseByNowKeepsTheFilesRecord) {
+    Roster base = free_roster();
+    base[1] = test::character("HERO", "JOHN SMITH", 12, 12);
+    base[2] = test::character("BOBBY", "JANE DOE", 15, 15);
+    Roster mine = base, theirs = base;
+    mine[1].gold = 500;
+    mine[2].slain_by = 1;
+    theirs[1] = free_player();                                  // cleared by the sysop
+    theirs[2] = test::character("NEWBOB", "JANE DOE", 80, 80);  // a new character of the same owner
+    auto merged = merge_roster(base, mine, theirs, 1);
+    EXPECT_EQ(merged.roster[1], theirs[1]);
+    EXPECT_EQ(merged.roster[2], theirs[2]);
+    EXPECT_TRUE(merged.gone);
+    EXPECT_EQ(merged.slot, 0);
+}
+
 TEST(Merge, CallerIsToldWhenTheNewCharacterCannotBeRecorded) {
     test::Harness h;
     h.write_roster();

@@ -57,9 +57,12 @@ DoorProcess::~DoorProcess() {
     }
 }
 
-const std::string& DoorProcess::read_until(const std::string& text) {
+const std::string& DoorProcess::read_until(const std::string& text) { return read_until_after(0, text); }
+
+const std::string& DoorProcess::read_until_after(std::size_t from, const std::string& text) {
     auto give_up = std::chrono::steady_clock::now() + safety_limit;
-    while (received_.find(text) == std::string::npos && std::chrono::steady_clock::now() < give_up && master_ >= 0) {
+    auto missing = [&] { return received_.size() < from || received_.find(text, from) == std::string::npos; };
+    while (missing() && std::chrono::steady_clock::now() < give_up && master_ >= 0) {
         pollfd wait{master_, POLLIN, 0};
         if (::poll(&wait, 1, 100) <= 0) continue;
         char buffer[4096];
@@ -67,7 +70,7 @@ const std::string& DoorProcess::read_until(const std::string& text) {
         if (got <= 0) break;
         received_.append(buffer, static_cast<std::size_t>(got));
     }
-    if (received_.find(text) == std::string::npos && on_missing) on_missing(text);
+    if (missing() && on_missing) on_missing(text);
     return received_;
 }
 

@@ -21,6 +21,8 @@ public:
     // Reads from the line until `text` has arrived (or a generous safety
     // limit passes, which `on_missing` hears of); returns all received so far.
     const std::string& read_until(const std::string& text);
+    // The same, for `text` arriving at or after byte `from` of what was received.
+    const std::string& read_until_after(std::size_t from, const std::string& text);
     std::function<void(const std::string&)> on_missing;
     pid_t pid() const { return pid_; }
     int line() const { return master_; }
