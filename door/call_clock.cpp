@@ -41,6 +41,7 @@ std::string date_text(Link& link) {
 void start_call_clock(Link& link) {
     link.state.call_start = call_time(link);
     link.state.call_end = link.state.call_start + 60 * link.config.time_limit_minutes;
+    link.state.clock_running = true;
 }
 
 void check_time_limit(Link& link) {
@@ -60,7 +61,7 @@ void check_time_warning(Link& link, bool mid_line) {
     // After a prompt the warning takes a line of its own and the prompt comes
     // again; chat goes on re-sending what the game sent last, not the warning.
     std::string last = state.last_output_text;
-    if (!state.local_mode) link.line->write(mid_line ? "\a\r\n" : "\a\r");
+    if (!state.local_mode) send_bytes(link, mid_line ? "\a\r\n" : "\a\r");
     if (mid_line && (state.local_mode || state.snoop_on)) link.console->new_line();
     write_output(link, "** YOU HAVE" + number_text(minutes) + " MINUTES REMAINING!! **", true, false);
     if (mid_line) write_output(link, last, false, false);

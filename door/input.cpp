@@ -1,5 +1,8 @@
 #include "door/input.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "door/call_clock.hpp"
 #include "door/exits.hpp"
 #include "door/link.hpp"
@@ -12,25 +15,28 @@ namespace {
 
 constexpr std::size_t reply_limit = 255;
 
-// The next character from stacked replies, the local keyboard or the line.
-std::string next_character(Link& link) {
+// Where the bytes being worked through came from, so that what follows a
+// reply's end goes back there for the next reply.
+enum class Source { stacked, key, line };
+
+struct Block {
+    std::string bytes;
+    Source source = Source::line;
+};
+
+// What comes next: stacked replies, else one key the sysop typed, else what
+// the line holds now, all of it at once.
+Block next_block(Link& link) {
     auto& state = link.state;
-    if (!state.pending_input.empty()) {
-        std::string c(1, state.pending_input.front());
-        state.pending_input.erase(0, 1);
-        return c;
-    }
+    if (!state.pending_input.empty()) return {std::exchange(state.pending_input, {}), Source::stacked};
     check_carrier(link);
     if (!state.typed_keys.empty()) {
         std::string key = std::move(state.typed_keys.front());
         state.typed_keys.pop_front();
-        return key;
+        return {std::move(key), Source::key};
     }
-    if (!state.local_mode) {
-        int byte = link.line->read_byte();
-        if (byte >= 0) return std::string(1, static_cast<char>(byte));
-    }
-    return {};
+    if (state.local_mode) return {};
+    return {take_line_bytes(link), Source::line};
 }
 
 void wait_for_character(Link& link) {
@@ -39,13 +45,68 @@ void wait_for_character(Link& link) {
     link.devices.wait_for_input(state.local_mode ? nullptr : link.line.get(), *link.console, timeout);
 }
 
-void erase_last(Link& link) {
+// The echo of one block, sent to each side in one piece.
+struct Echo {
+    std::string screen, line;
+    void flush(Link& link) {
+        if (!screen.empty()) link.console->write(std::exchange(screen, {}));
+        if (!line.empty()) send_bytes(link, std::exchange(line, {}));
+    }
+};
+
+void erase_last(Link& link, Echo& echo) {
     auto& state = link.state;
     if (state.reply_text.empty()) return;
     state.reply_text.pop_back();
+    if (!echo.screen.empty()) link.console->write(std::exchange(echo.screen, {}));
     link.console->erase_char();
-    if (!state.local_mode) link.line->write("\b \b");
+    if (!state.local_mode) echo.line += "\b \b";
 }
+
+void take_character(Link& link, Echo& echo, const std::string& c) {
+    auto& state = link.state;
+    auto code = static_cast<unsigned char>(c[0]);
+    // DEL erases too: it is what today's terminals send for backspace.
+    if (code == 8 || code == 7 || code == 127) return erase_last(link, echo);
+    if (code < 32 || code > 128) return;
+    if (state.local_mode || state.snoop_on) echo.screen += c;
+    if (!state.local_mode) echo.line += c;
+    if (state.reply_text.size() >= reply_limit) return;
+    state.reply_text += c;
+    state.last_output_text = c;
+    state.no_line_end = true;
+}
+
+// Works through a block up to a reply's end; true when it came. What
+// follows the end goes back where the block came from.
+bool take_block(Link& link, Block& block) {
+    auto& state = link.state;
+    Echo echo;
+    if (block.source == Source::key) {
+        if (block.bytes[0] == '\r') return true;
+        take_character(link, echo, block.bytes);
+        echo.flush(link);
+        return false;
+    }
+    std::size_t end = block.bytes.find('\r');
+    for (std::size_t i = 0; i < std::min(end, block.bytes.size()); ++i)
+        take_character(link, echo, std::string(1, block.bytes[i]));
+    echo.flush(link);
+    if (end == std::string::npos) return false;
+    std::string rest = block.bytes.substr(end + 1);
+    if (block.source == Source::stacked) state.pending_input = rest + state.pending_input;
+    else state.line_unread = rest + state.line_unread;
+    return true;
+}
+
+}  // namespace
+
+std::string take_line_bytes(Link& link) {
+    if (!link.state.line_unread.empty()) return std::exchange(link.state.line_unread, {});
+    return link.line->read_waiting();
+}
+
+namespace {
 
 void stack_further_replies(DoorState& state) {
     auto semicolon = state.reply_text.find(';');
@@ -71,28 +132,16 @@ std::string get_reply(Link& link) {
             end_call(link, ExitStatus::inactivity);
         }
         service_keyboard(link);
-        std::string c = next_character(link);
-        if (c.empty()) {
+        Block block = next_block(link);
+        if (block.bytes.empty()) {
             wait_for_character(link);
             continue;
         }
-        unsigned char code = static_cast<unsigned char>(c[0]);
-        if (code == '\r') {
+        bool reply_ended = take_block(link, block);
+        if (reply_ended) {
             write_output(link, "", true);
             break;
         }
-        // DEL erases too: it is what today's terminals send for backspace.
-        if (code == 8 || code == 7 || code == 127) {
-            erase_last(link);
-            continue;
-        }
-        if (code < 32 || code > 128) continue;
-        if (state.local_mode || state.snoop_on) link.console->write(c);
-        if (!state.local_mode) link.line->write(c);
-        if (state.reply_text.size() >= reply_limit) continue;
-        state.reply_text += c;
-        state.last_output_text = c;
-        state.no_line_end = true;
         check_carrier(link);
     }
     stack_further_replies(state);

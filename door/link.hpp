@@ -47,11 +47,14 @@ struct DoorState {
     int text_colour = 0, back_colour = 0;
 
     std::string reply_text, pending_input;
+    // Bytes the line gave after the end of the last reply.
+    std::string line_unread;
     double idle_deadline = 0;
     // Keys read from the local keyboard while watching for the hot keys.
     std::deque<std::string> typed_keys;
 
     double call_start = 0, call_end = 0;
+    bool clock_running = false;
     bool warning_armed = true;
     int warned_minutes = 5;
     bool in_after_output = false;

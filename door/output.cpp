@@ -4,6 +4,7 @@
 #include "door/exits.hpp"
 #include "door/link.hpp"
 #include "door/sysop_keys.hpp"
+#include "door/text.hpp"
 
 namespace orv::door {
 namespace {
@@ -14,6 +15,16 @@ char first_digit(int n) { return std::to_string(n)[0]; }
 }  // namespace
 
 int screen_colour(int colour) { return colour_map[colour & 15]; }
+
+void send_bytes(Link& link, std::string_view bytes) {
+    const auto& state = link.state;
+    // A line that takes nothing for as long as the caller may sit idle has
+    // dropped him, as surely as a lost carrier.
+    double stall = 60 * numeric_value(link.config.idle_minutes_text);
+    double deadline = state.clock_running ? seconds_until_past(link, state.call_end) : -1;
+    link.line->set_write_limits(deadline, stall > 0 ? stall : -1);
+    link.line->write(bytes);
+}
 
 void set_colours(Link& link) {
     auto& state = link.state;
@@ -28,7 +39,7 @@ void set_colours(Link& link) {
         sequence += ";4";
         sequence += first_digit(state.back_colour);
         sequence += 'm';
-        link.line->write(sequence);
+        send_bytes(link, sequence);
     }
 }
 
@@ -57,7 +68,7 @@ void write_output(Link& link, const std::string& text, bool line_end, bool check
         if (line_end) bytes += '\r';
         if (state.colour_on) bytes += reset_sequence;
         if (line_end) bytes += '\n';
-        link.line->write(bytes);
+        send_bytes(link, bytes);
         check_carrier(link);
     }
     if (checks && !state.in_after_output) {

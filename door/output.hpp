@@ -3,6 +3,7 @@
 // when the caller chose it, and to the local screen while the sysop watches.
 
 #include <string>
+#include <string_view>
 
 namespace orv::door {
 
@@ -15,6 +16,10 @@ void send_text(Link& link, const std::string& text);
 // The common core. `checks` runs the time checks after the output; the time
 // messages themselves go out without them.
 void write_output(Link& link, const std::string& text, bool line_end, bool checks = true);
+
+// Bytes to the line as they are. However long the line takes them, the
+// caller's time limit, the inactivity limit and a hang-up signal still hold.
+void send_bytes(Link& link, std::string_view bytes);
 
 void set_colours(Link& link);
 // Returns while the caller is on the line; otherwise ends the call.

@@ -33,16 +33,16 @@ void chat_character(Link& link, const std::string& bytes) {
     auto code = static_cast<unsigned char>(bytes[0]);
     if (code == 8 || code == 127) {
         link.console->erase_char();
-        link.line->write("\b \b");
+        send_bytes(link, "\b \b");
         return;
     }
     if (code == '\r') {
         link.console->new_line();
-        link.line->write("\r\n");
+        send_bytes(link, "\r\n");
         return;
     }
     link.console->write(bytes);
-    link.line->write(bytes);
+    send_bytes(link, bytes);
 }
 
 }  // namespace
@@ -126,7 +126,14 @@ void chat(Link& link) {
     send_line(link, "Yo!  This is " + link.config.sysop_first_name + ",");
     for (;;) {
         std::string bytes;
-        int byte = link.line->read_byte();
+        // What the caller typed ahead of the chat comes first.
+        int byte = -1;
+        if (!state.line_unread.empty()) {
+            byte = static_cast<unsigned char>(state.line_unread[0]);
+            state.line_unread.erase(0, 1);
+        } else {
+            byte = link.line->read_byte();
+        }
         if (byte >= 0) {
             bytes.assign(1, static_cast<char>(byte));
         } else {

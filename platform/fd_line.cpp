@@ -5,45 +5,91 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "platform/signals.hpp"
 
 namespace orv::platform {
 namespace {
-// A line that takes no byte for this long is treated as gone.
-constexpr int stalled_write_ms = 120000;
 
 void raise_dtr_on(int fd) {
     int bits = TIOCM_DTR;
     ::ioctl(fd, TIOCMBIS, &bits);
 }
+
+std::chrono::steady_clock::duration seconds(double value) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(value));
+}
+
 }  // namespace
+
+HandedOver::HandedOver(int fd) : fd_(fd) {
+    status_flags_ = ::fcntl(fd, F_GETFL);
+    terminal_ = ::isatty(fd) && ::tcgetattr(fd, &settings_) == 0;
+}
+
+void HandedOver::give_back() const {
+    // At once, not after the output drains: a caller who stopped reading
+    // must not hold the door here.
+    if (terminal_) ::tcsetattr(fd_, TCSANOW, &settings_);
+    if (status_flags_ >= 0) ::fcntl(fd_, F_SETFL, status_flags_);
+}
 
 FdLine::FdLine(int in_fd, int out_fd, bool owns_fds) : in_fd_(in_fd), out_fd_(out_fd), owns_fds_(owns_fds) {
     int bits = 0;
     modem_lines_ = ::ioctl(in_fd_, TIOCMGET, &bits) == 0;
+    // A write then never blocks in the kernel, where no signal or limit
+    // could reach it; the wait is ours, in ppoll.
+    for (int fd : {in_fd_, out_fd_}) {
+        int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    }
 }
 
 FdLine::~FdLine() { close(); }
 
-void FdLine::restore_on_close(const termios& settings) {
-    saved_ = settings;
-    restore_ = true;
+void FdLine::set_write_limits(double deadline_seconds, double stall_seconds) {
+    deadline_ = deadline_seconds < 0 ? Clock::time_point::max() : Clock::now() + seconds(deadline_seconds);
+    stall_limit_ = stall_seconds < 0 ? Clock::duration::max() : seconds(stall_seconds);
+}
+
+bool FdLine::wait_to_write(Clock::time_point last_progress) {
+    if (end_signalled()) {
+        hung_up_ = true;
+        return false;
+    }
+    auto now = Clock::now();
+    if (now >= deadline_) return false;  // the call's time is up: the door ends it
+    auto stall_end = stall_limit_ == Clock::duration::max() ? Clock::time_point::max() : last_progress + stall_limit_;
+    if (now >= stall_end) {
+        hung_up_ = true;  // a line that takes nothing for so long is gone
+        return false;
+    }
+    auto wake = std::min({deadline_, stall_end, now + std::chrono::seconds(1)});
+    auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now);
+    timespec limit{static_cast<time_t>(wait.count() / 1000000000), static_cast<long>(wait.count() % 1000000000)};
+    pollfd ready{out_fd_, POLLOUT, 0};
+    if (::ppoll(&ready, 1, &limit, signals_while_waiting()) > 0 && (ready.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        hung_up_ = true;
+        return false;
+    }
+    return true;
 }
 
 void FdLine::write(std::string_view bytes) {
     std::size_t done = 0;
+    auto last_progress = Clock::now();
     while (done < bytes.size() && !hung_up_) {
         ssize_t put = ::write(out_fd_, bytes.data() + done, bytes.size() - done);
         if (put > 0) {
             done += static_cast<std::size_t>(put);
+            last_progress = Clock::now();
             continue;
         }
         if (put < 0 && errno == EINTR) continue;
         if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd wait{out_fd_, POLLOUT, 0};
-            int ready = ::poll(&wait, 1, stalled_write_ms);
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0 || (wait.revents & (POLLHUP | POLLERR))) hung_up_ = true;
+            if (!wait_to_write(last_progress)) return;
             continue;
         }
         hung_up_ = true;  // EPIPE, EIO and the like: the caller is gone
@@ -73,6 +119,13 @@ int FdLine::read_byte() {
     return buffer_[pos_++];
 }
 
+std::string FdLine::read_waiting() {
+    if (pos_ == len_ && !fill()) return {};
+    std::string bytes(reinterpret_cast<const char*>(buffer_) + pos_, len_ - pos_);
+    pos_ = len_;
+    return bytes;
+}
+
 bool FdLine::peer_hung_up() {
     pollfd wait{in_fd_, POLLRDHUP, 0};
     if (::poll(&wait, 1, 0) > 0 && (wait.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP))) hung_up_ = true;
@@ -91,8 +144,8 @@ bool FdLine::carrier() {
 void FdLine::close() {
     if (closed_) return;
     closed_ = true;
-    if (restore_) ::tcsetattr(in_fd_, TCSANOW, &saved_);
     if (modem_lines_) raise_dtr_on(out_fd_);
+    for (const auto& fd : handed_over_) fd.give_back();
     if (owns_fds_) {
         ::close(in_fd_);
         if (out_fd_ != in_fd_) ::close(out_fd_);

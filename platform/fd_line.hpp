@@ -1,41 +1,63 @@
 #pragma once
 
-#include <string>
 #include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
 
 #include "platform/line.hpp"
 
 namespace orv::platform {
 
+// How a descriptor that the host handed over was set, to give it back so.
+class HandedOver {
+public:
+    explicit HandedOver(int fd);
+    void give_back() const;
+
+private:
+    int fd_;
+    int status_flags_ = -1;
+    bool terminal_ = false;
+    termios settings_{};
+};
+
 // A line over file descriptors. With modem lines the carrier is the DCD bit;
 // without them (pseudo-terminal, pipe, socket) the line has carrier until the
-// peer hangs up.
+// peer hangs up. Both descriptors are non-blocking while the line is open.
 class FdLine final : public Line {
 public:
     FdLine(int in_fd, int out_fd, bool owns_fds);
     ~FdLine() override;
 
     void write(std::string_view bytes) override;
+    void set_write_limits(double deadline_seconds, double stall_seconds) override;
     int read_byte() override;
+    std::string read_waiting() override;
     bool carrier() override;
     int wait_fd() const override { return in_fd_; }
     void close() override;
 
-    // Restores these terminal settings on close (a terminal used as stdio line).
-    void restore_on_close(const termios& settings);
+    // Gives these descriptors back as they were handed over, on close.
+    void give_back_on_close(std::vector<HandedOver> handed_over) { handed_over_ = std::move(handed_over); }
 
 private:
+    using Clock = std::chrono::steady_clock;
     bool fill();
     bool peer_hung_up();
+    // Waits until the line may take bytes; false when it must not wait longer.
+    bool wait_to_write(Clock::time_point last_progress);
 
     int in_fd_, out_fd_;
     bool owns_fds_;
     bool modem_lines_ = false;
     bool hung_up_ = false;
     bool closed_ = false;
-    bool restore_ = false;
-    termios saved_{};
-    unsigned char buffer_[512];
+    std::vector<HandedOver> handed_over_;
+    Clock::time_point deadline_ = Clock::time_point::max();
+    Clock::duration stall_limit_ = std::chrono::minutes(2);
+    unsigned char buffer_[4096];
     std::size_t pos_ = 0, len_ = 0;
 };
 

@@ -50,7 +50,6 @@ std::unique_ptr<Line> open_serial_line(const std::string& device, long speed, bo
 
 std::unique_ptr<Line> open_serial_fd(int fd, long speed, bool seven_even_one) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     termios settings{};
     if (::tcgetattr(fd, &settings) != 0) {
         int failure = errno;
@@ -88,17 +87,25 @@ std::unique_ptr<Line> open_serial_fd(int fd, long speed, bool seven_even_one) {
     return std::make_unique<FdLine>(fd, fd, true);
 }
 
+std::unique_ptr<Line> open_handed_serial_fd(int fd, long speed, bool seven_even_one) {
+    HandedOver as_handed(fd);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    auto line = open_serial_fd(fd, speed, seven_even_one);
+    static_cast<FdLine&>(*line).give_back_on_close({as_handed});
+    return line;
+}
+
 std::unique_ptr<Line> open_stdio_line() {
-    auto line = std::make_unique<FdLine>(STDIN_FILENO, STDOUT_FILENO, false);
-    termios saved{};
-    if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
-        termios raw = saved;
-        ::cfmakeraw(&raw);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-        line->restore_on_close(saved);
+    std::vector<HandedOver> as_handed{HandedOver(STDIN_FILENO), HandedOver(STDOUT_FILENO)};
+    termios settings{};
+    if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &settings) == 0) {
+        ::cfmakeraw(&settings);
+        settings.c_cc[VMIN] = 1;
+        settings.c_cc[VTIME] = 0;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &settings);
     }
+    auto line = std::make_unique<FdLine>(STDIN_FILENO, STDOUT_FILENO, false);
+    line->give_back_on_close(std::move(as_handed));
     return line;
 }
 

@@ -19,40 +19,11 @@
 #include "platform/devices.hpp"
 #include "platform/error.hpp"
 #include "platform/fd_line.hpp"
+#include "platform/signals.hpp"
 #include "platform/telnet_line.hpp"
 
 namespace orv::platform {
 namespace {
-
-volatile std::sig_atomic_t hangup_signal = 0;
-// The signal mask while waiting: SIGHUP and SIGTERM are held back everywhere
-// else and delivered only inside ppoll(), so none slips in between the check
-// of the flag and the wait.
-sigset_t waiting_mask;
-
-extern "C" void on_hangup(int) { hangup_signal = 1; }
-
-void install_signal_handlers() {
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGHUP);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGINT);
-    ::sigprocmask(SIG_BLOCK, &held, &waiting_mask);
-    sigdelset(&waiting_mask, SIGHUP);
-    sigdelset(&waiting_mask, SIGTERM);
-    sigdelset(&waiting_mask, SIGINT);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, nullptr);
-    struct sigaction hangup {};
-    hangup.sa_handler = on_hangup;
-    sigemptyset(&hangup.sa_mask);
-    hangup.sa_flags = 0;  // no SA_RESTART: a waiting poll() wakes up
-    ::sigaction(SIGHUP, &hangup, nullptr);
-    ::sigaction(SIGTERM, &hangup, nullptr);
-    ::sigaction(SIGINT, &hangup, nullptr);
-}
 
 std::string environment_or(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
@@ -129,11 +100,13 @@ bool SystemDevices::is_own_terminal(const std::string& port, int handle) {
 }
 
 std::unique_ptr<Line> SystemDevices::open_handle(int fd, HandleKind kind, long speed, bool seven_even_one) {
-    if (kind == HandleKind::terminal) return open_serial_fd(fd, speed, seven_even_one);
+    if (kind == HandleKind::terminal) return open_handed_serial_fd(fd, speed, seven_even_one);
     if (kind != HandleKind::socket) throw DoorError{err::device_unavailable};
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    HandedOver as_handed(fd);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    return std::make_unique<TelnetLine>(std::make_unique<FdLine>(fd, fd, true), false);
+    auto connection = std::make_unique<FdLine>(fd, fd, true);
+    connection->give_back_on_close({as_handed});
+    return std::make_unique<TelnetLine>(std::move(connection), false);
 }
 
 std::unique_ptr<Line> SystemDevices::open_stdio() { return open_stdio_line(); }
@@ -175,18 +148,11 @@ void SystemDevices::wait_for_input(Line* line, Console& console, double timeout_
         timeout.tv_nsec = static_cast<long>((seconds - static_cast<double>(timeout.tv_sec)) * 1e9);
         limit = &timeout;
     }
-    if (hangup_signal) return;
-    ::ppoll(waits, count, limit, &waiting_mask);
+    if (end_signalled()) return;
+    ::ppoll(waits, count, limit, signals_while_waiting());
 }
 
-bool SystemDevices::hangup_requested() {
-    // A signal that came while the door was busy is taken here.
-    sigset_t pending;
-    if (!hangup_signal && ::sigpending(&pending) == 0)
-        for (int held : {SIGHUP, SIGTERM, SIGINT})
-            if (sigismember(&pending, held)) hangup_signal = 1;
-    return hangup_signal != 0;
-}
+bool SystemDevices::hangup_requested() { return end_signalled(); }
 
 void SystemDevices::report(const std::string& message) {
     std::string text = message + "\n";

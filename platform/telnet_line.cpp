@@ -48,43 +48,55 @@ int TelnetLine::read_byte() {
     for (;;) {
         int byte = connection_->read_byte();
         if (byte < 0) return -1;
-        auto c = static_cast<unsigned char>(byte);
-        switch (state_) {
-        case State::after_cr:
-            state_ = State::data;
-            if (c == 0 || c == '\n') continue;  // the rest of a line end already delivered
-            [[fallthrough]];
-        case State::data:
-            if (c == iac) {
-                state_ = State::command;
-                continue;
-            }
-            if (c == '\r') state_ = State::after_cr;
-            return c;
-        case State::command:
-            if (c == iac) {
-                state_ = State::data;
-                return iac;
-            }
-            if (c == do_ || c == dont || c == will || c == wont) {
-                request_ = c;
-                state_ = State::option;
-            } else {
-                state_ = c == sb ? State::subnegotiation : State::data;
-            }
-            continue;
-        case State::option:
-            state_ = State::data;
-            answer(request_, c);
-            continue;
-        case State::subnegotiation:
-            if (c == iac) state_ = State::subnegotiation_command;
-            continue;
-        case State::subnegotiation_command:
-            state_ = c == se ? State::data : State::subnegotiation;
-            continue;
-        }
+        if (int data = filter(static_cast<unsigned char>(byte)); data >= 0) return data;
     }
+}
+
+std::string TelnetLine::read_waiting() {
+    std::string data;
+    for (char c : connection_->read_waiting())
+        if (int byte = filter(static_cast<unsigned char>(c)); byte >= 0) data += static_cast<char>(byte);
+    return data;
+}
+
+int TelnetLine::filter(unsigned char c) {
+    switch (state_) {
+    case State::after_cr:
+        state_ = State::data;
+        if (c == 0 || c == '\n') return -1;  // the rest of a line end already delivered
+        [[fallthrough]];
+    case State::data:
+        if (c == iac) {
+            state_ = State::command;
+            return -1;
+        }
+        if (c == '\n') return '\r';
+        if (c == '\r') state_ = State::after_cr;
+        return c;
+    case State::command:
+        if (c == iac) {
+            state_ = State::data;
+            return iac;
+        }
+        if (c == do_ || c == dont || c == will || c == wont) {
+            request_ = c;
+            state_ = State::option;
+        } else {
+            state_ = c == sb ? State::subnegotiation : State::data;
+        }
+        return -1;
+    case State::option:
+        state_ = State::data;
+        answer(request_, c);
+        return -1;
+    case State::subnegotiation:
+        if (c == iac) state_ = State::subnegotiation_command;
+        return -1;
+    case State::subnegotiation_command:
+        state_ = c == se ? State::data : State::subnegotiation;
+        return -1;
+    }
+    return -1;
 }
 
 }  // namespace orv::platform

@@ -1,7 +1,8 @@
 #pragma once
 // A telnet connection as the caller's line: the protocol's minimum between
 // the connection and the door. IAC commands and subnegotiations leave the
-// input, CR NUL and CR LF arrive as one CR, byte 255 is doubled on output.
+// input, CR NUL and CR LF arrive as one CR, and so does a bare LF (what a raw
+// client such as nc sends for Enter); byte 255 is doubled on output.
 // ECHO and SUPPRESS-GO-AHEAD are agreed to when asked, every other option
 // refused; a refusal is never answered, so no negotiation loops.
 
@@ -19,7 +20,11 @@ public:
     TelnetLine(std::unique_ptr<Line> connection, bool offer);
 
     void write(std::string_view bytes) override;
+    void set_write_limits(double deadline_seconds, double stall_seconds) override {
+        connection_->set_write_limits(deadline_seconds, stall_seconds);
+    }
     int read_byte() override;
+    std::string read_waiting() override;
     bool carrier() override { return connection_->carrier(); }
     int wait_fd() const override { return connection_->wait_fd(); }
     void close() override { connection_->close(); }
@@ -27,6 +32,8 @@ public:
 private:
     enum class State { data, after_cr, command, option, subnegotiation, subnegotiation_command };
     void answer(unsigned char request, unsigned char option);
+    // The data byte that `c` gives, or -1 when it is part of the protocol.
+    int filter(unsigned char c);
 
     std::unique_ptr<Line> connection_;
     State state_ = State::data;
