@@ -99,11 +99,19 @@ std::unique_ptr<FileLock> FileLock::try_lock_transient(const std::string& lock_p
 int FileLock::open_lock_file(const std::string& lock_path) {
     // Read-only is enough for flock, so a lock file that another node's user
     // made under its own umask still serves every user of the group; the umask
-    // alone decides its mode, as for the other files the door makes.
+    // alone decides its mode, as for the other files the door makes. Only a
+    // regular file of that name will do: a FIFO would hold the open for good,
+    // and a link could make the door create a file elsewhere.
     int fd;
-    do fd = ::open(lock_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    do fd = ::open(lock_path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
+    if (fd < 0 && (errno == ELOOP || errno == ENXIO)) throw DoorError{err::path_file_access_error};
     if (fd < 0) raise_errno(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw DoorError{err::path_file_access_error};
+    }
     return fd;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/files.hpp"
 
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +36,7 @@ auto retrying(Operation operation) {
 
 class Fd {
 public:
+    explicit Fd(int fd) : fd_(fd) {}
     Fd(const std::string& path, int flags, mode_t mode = 0666) {  // the umask decides, as for any program
         do fd_ = ::open(path.c_str(), flags | O_CLOEXEC, mode);
         while (fd_ < 0 && errno == EINTR);
@@ -182,7 +183,14 @@ std::vector<std::string> read_lines(const std::string& path, std::size_t count) 
 
 void append_line(const std::string& path, const std::string& text) {
     retrying([&] {
-        Fd file(path, O_WRONLY | O_APPEND | O_CREAT);
+        // A FIFO in its place would hold the door for good: without a reader
+        // it is refused at once, with one it is no regular file.
+        int fd;
+        do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) raise_errno(errno);
+        Fd file(fd);
+        require_regular(file.get());
         write_all(file.get(), text + "\r\n");
         file.close_checked();
         return 0;
@@ -248,12 +256,34 @@ void copy_from(int from, off_t offset, int to) {
     }
 }
 
+// The temporary files of one target are named after it, so that the next
+// replacement can tell its own leftovers from anything else in the folder.
+std::string temporary_prefix(const std::string& target) {
+    auto slash = target.rfind('/');
+    return "." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".orvanth-";
+}
+
+// What a replacement killed before its rename left behind. The writers of a
+// file replace it one at a time (a save holds the player file's lock), so
+// every such file is stale by the time the next replacement starts.
+void remove_leftovers(const std::string& target) {
+    const std::string folder = folder_of(target), prefix = temporary_prefix(target);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix))
+            ::unlinkat(::dirfd(listing), name.c_str(), 0);
+    }
+    ::closedir(listing);
+}
+
 // A temporary file made exclusively beside the target, removed again unless
 // it was renamed into place.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& beside) {
-        std::string pattern = folder_of(beside) + "/.orvanth-XXXXXX";
+        std::string pattern = folder_of(beside) + "/" + temporary_prefix(beside) + "XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -303,6 +333,7 @@ void replace(const std::string& path, const std::string& head, bool keep_tail) {
             // Replacing by rename would get round a file the door may not write.
             if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) raise_errno(errno);
         }
+        remove_leftovers(path);
         TemporaryFile temporary(path);
         write_all(temporary.fd(), head);
         if (old >= 0) {

@@ -61,7 +61,21 @@ TEST(RosterFiles, ALinkedTemporaryNameIsNeverFollowed) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(h.folder.file("Herodb"))));
     EXPECT_EQ(h.read_roster()[1].gold, 77);
     for (const auto& entry : fs::directory_iterator(h.folder.path()))
-        EXPECT_FALSE(entry.path().filename().string().starts_with(".orvanth-")) << entry.path();
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".Herodb.orvanth-")) << entry.path();
+}
+
+TEST(RosterFiles, ASaveRemovesWhatAKilledSaveLeftBehind) {
+    test::Harness h;
+    one_hero(h);
+    h.folder.write(".Herodb.orvanth-Ab3xYz", std::string(1800, 'x'));  // a save killed before its rename
+    h.folder.write(".map.dat.orvanth-Ab3xYz", "another file's");
+    h.folder.write(".Herodb.orvanth-notours", "not a temporary name");
+    Loaded loaded(h.folder.path());
+    EXPECT_EQ(loaded.save(), 0);
+    EXPECT_FALSE(h.folder.exists(".Herodb.orvanth-Ab3xYz"));
+    EXPECT_TRUE(h.folder.exists(".map.dat.orvanth-Ab3xYz"));
+    EXPECT_TRUE(h.folder.exists(".Herodb.orvanth-notours"));
+    EXPECT_EQ(h.read_roster()[1].gold, 77);
 }
 
 TEST(RosterFiles, ALinkedHerodbStaysSharedWithItsLockBesideTheFile) {

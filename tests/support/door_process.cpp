@@ -91,6 +91,14 @@ void DoorProcess::send(const std::string& bytes) {
         throw std::runtime_error("write to pty");
 }
 
+void DoorProcess::send_without_waiting(const std::string& bytes) {
+    int flags = ::fcntl(master_, F_GETFL);
+    ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    ssize_t ignored = ::write(master_, bytes.data(), bytes.size());
+    (void)ignored;
+    ::fcntl(master_, F_SETFL, flags);
+}
+
 void DoorProcess::hang_up() {
     ::close(master_);
     master_ = -1;

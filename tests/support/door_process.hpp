@@ -27,6 +27,8 @@ public:
     pid_t pid() const { return pid_; }
     int line() const { return master_; }
     void send(const std::string& bytes);
+    // Sends what the line will take now, without waiting.
+    void send_without_waiting(const std::string& bytes);
     // Closes the test's side of the line: the caller hangs up.
     void hang_up();
     // The exit status once the door has ended.

@@ -18,29 +18,52 @@ std::string door32_for_socket(const std::string& caller_name) {
            "\r\njsmith\r\n20\r\n45\r\n1\r\n4\r\n";
 }
 
-SocketDoorProcess::SocketDoorProcess(const std::string& program, const std::string& folder, Handover handover) {
-    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener, 1);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    client_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ::connect(client_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    ::close(listener);
+namespace {
+
+void shrink_buffers(int fd, int bytes) {
+    if (bytes <= 0) return;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
+}  // namespace
+
+SocketDoorProcess::SocketDoorProcess(const std::string& program, const std::string& folder, Handover handover,
+                                     int buffer_bytes) {
+    int accepted = -1;
+    if (handover == Handover::stdio) {
+        int pair[2];
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
+        client_ = pair[0];
+        accepted = pair[1];
+    } else {
+        int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener, 1);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        client_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        shrink_buffers(client_, buffer_bytes);
+        ::connect(client_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        ::close(listener);
+    }
+    shrink_buffers(client_, buffer_bytes);
+    shrink_buffers(accepted, buffer_bytes);
+    handed_ = ::fcntl(accepted, F_DUPFD_CLOEXEC, 10);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::setsid();  // no terminal: the console is headless
         int null = ::open("/dev/null", O_RDWR);
         for (int fd : {0, 1, 2}) ::dup2(null, fd);
         if (::chdir(folder.c_str()) != 0) ::_exit(99);
-        if (handover == Handover::raw_telnet) {
+        if (handover != Handover::door32) {
             ::dup2(accepted, 0);
             ::dup2(accepted, 1);
-            ::setenv("ORVDOOR_COM1", "telnet", 1);
+            ::setenv("ORVDOOR_COM1", handover == Handover::stdio ? "stdio" : "telnet", 1);
             ::execl(program.c_str(), "orvdoor", "1", static_cast<char*>(nullptr));
             ::_exit(98);
         }
@@ -54,6 +77,7 @@ SocketDoorProcess::SocketDoorProcess(const std::string& program, const std::stri
 
 SocketDoorProcess::~SocketDoorProcess() {
     if (client_ >= 0) ::close(client_);
+    if (handed_ >= 0) ::close(handed_);
     if (pid_ > 0 && !exited_) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
@@ -83,6 +107,11 @@ const std::string& SocketDoorProcess::read_until(const std::string& text) {
     return received_;
 }
 
+void SocketDoorProcess::send_without_waiting(const std::string& bytes) {
+    ssize_t ignored = ::send(client_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    (void)ignored;
+}
+
 void SocketDoorProcess::hang_up() {
     ::close(client_);
     client_ = -1;
@@ -93,6 +122,19 @@ int SocketDoorProcess::wait_exit() {
     ::waitpid(pid_, &status, 0);
     exited_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int SocketDoorProcess::wait_exit_within(double seconds) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < give_up) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ::usleep(10000);
+    }
+    return -2;
 }
 
 }  // namespace orv::test

@@ -1,0 +1,83 @@
+// Whatever stands in the door folder in place of the lock files or the error
+// log, a FIFO, a folder or a dangling link, the node ends at once with error
+// 75 instead of waiting on it for good.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "player/roster.hpp"
+#include "tests/e2e/door_call.hpp"
+#include "tests/support/harness.hpp"
+
+namespace orv::e2e {
+namespace {
+
+const std::string prompt = "Command <?CEFHLMQSTV> ";
+
+std::string caller_lock(const test::TempFolder& folder) {
+    return player::caller_lock_path(folder.file("Herodb"), "JOHN SMITH");
+}
+
+TEST(HostileFolder, NoFileInPlaceOfALockCanHoldTheNode) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const test::TempFolder&)> path;
+        std::function<int(const std::string&)> make;
+        bool at_camp;  // the save's lock; the others are taken at entry
+    } cases[] = {
+        {"FIFO slot lock", [](auto& f) { return f.file("Herodb.slot1"); }, [](auto& p) { return ::mkfifo(p.c_str(), 0600); }, false},
+        {"FIFO caller lock", caller_lock, [](auto& p) { return ::mkfifo(p.c_str(), 0600); }, false},
+        {"FIFO save lock", [](auto& f) { return f.file("Herodb.lock"); }, [](auto& p) { return ::mkfifo(p.c_str(), 0600); }, true},
+        {"folder as slot lock", [](auto& f) { return f.file("Herodb.slot1"); }, [](auto& p) { return ::mkdir(p.c_str(), 0700); }, false},
+        {"dangling link as save lock", [](auto& f) { return f.file("Herodb.lock"); },
+         [](auto& p) { return ::symlink("/nonexistent/orvanth-lock", p.c_str()); }, true},
+    };
+    for (const auto& c : cases) {
+        for (bool log_is_fifo : {false, true}) {
+            test::TempFolder folder;
+            prepare_remote_folder(folder.path());
+            folder.write("Herodb", test::roster_bytes({{1, test::character("HERO", "JOHN SMITH", 16, 25)}}));
+            ::unlink(c.path(folder).c_str());  // rosterinit has made the save lock
+            ASSERT_EQ(c.make(c.path(folder)), 0) << c.what;
+            if (log_is_fifo) {
+                ASSERT_EQ(::mkfifo(folder.file("ERRORS.DOR").c_str(), 0600), 0);
+            }
+            DoorProcess door(folder.path(), {"1"});
+            door.read_until("Do you want color graphics? <Y/N>");
+            door.send("n\r");
+            if (c.at_camp) {
+                door.read_until(prompt);
+                door.send("c\ry\r");
+            }
+            door.read_until("Error > 75 File >Orvanth");
+            EXPECT_EQ(door.wait_exit(), 2) << c.what;
+            struct stat log {};
+            ASSERT_EQ(::stat(folder.file("ERRORS.DOR").c_str(), &log), 0) << c.what;
+            if (log_is_fifo) {
+                EXPECT_TRUE(S_ISFIFO(log.st_mode)) << c.what;  // left as it was, with no line
+            } else {
+                EXPECT_EQ(folder.read("ERRORS.DOR").substr(0, 10), "Error > 75") << c.what;
+            }
+        }
+    }
+}
+
+TEST(HostileFolder, TheErrorLogMayBeALinkToAFileElsewhere) {
+    test::TempFolder folder, elsewhere;
+    prepare_remote_folder(folder.path());
+    elsewhere.write("orvanth.log", "");
+    ASSERT_EQ(::symlink(elsewhere.file("orvanth.log").c_str(), folder.file("ERRORS.DOR").c_str()), 0);
+    ASSERT_EQ(::mkfifo(folder.file("Herodb.slot1").c_str(), 0600), 0);
+    folder.write("Herodb", test::roster_bytes({{1, test::character("HERO", "JOHN SMITH", 16, 25)}}));
+    DoorProcess door(folder.path(), {"1"});
+    door.read_until("Do you want color graphics? <Y/N>");
+    door.send("n\r");
+    EXPECT_EQ(door.wait_exit(), 2);
+    EXPECT_EQ(elsewhere.read("orvanth.log").substr(0, 10), "Error > 75");
+}
+
+}  // namespace
+}  // namespace orv::e2e
