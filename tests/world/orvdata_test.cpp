@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <deque>
@@ -114,6 +115,43 @@ TEST(Orvdata, BuildsTheSampleWorldAndShowsItAgain) {
     test::TempFolder again;
     ASSERT_EQ(run(ORVDATA_PATH " build " + source.path() + " " + again.path() + " 2>/dev/null"), 0);
     EXPECT_EQ(again.read("map.dat"), out.read("map.dat"));
+}
+
+// Sources and files of any size: a few lines of problems, and only the bytes
+// that are printed are read.
+TEST(Orvdata, AnySizeOfFileCostsAFewLines) {
+    test::TempFolder source, out;
+    source.write("dungeon.txt", rows_text(blank_rows(':')));
+    // Just under the limit: every byte is a problem (and the row and line
+    // counts two more), twenty are shown.
+    source.write("world.txt", std::string((1 << 20) - 1, 'x'));
+    ASSERT_EQ(run(ORVDATA_PATH " build " + source.path() + " " + out.path() + " 2> " + out.file("err.txt")), 1);
+    std::string report = out.read("err.txt");
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 21);
+    EXPECT_NE(report.find(source.file("world.txt") + ": 1048557 more problems not shown\n"), std::string::npos);
+
+    // Far larger than any world: refused in one line, without reading it all.
+    {
+        std::ofstream big(source.file("world.txt"), std::ios::binary | std::ios::trunc);
+        std::string block(1 << 20, 'x');
+        for (int n = 0; n < 50; ++n) big << block;
+    }
+    ASSERT_EQ(run(ORVDATA_PATH " build " + source.path() + " " + out.path() + " 2> " + out.file("err.txt")), 1);
+    report = out.read("err.txt");
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    EXPECT_NE(report.find("far larger than any source file can be"), std::string::npos);
+
+    // A player file with a sparse tail of a gigabyte: only its records are read.
+    test::TempFolder door;
+    door.write("Herodb", test::roster_bytes({{1, test::character("HERO", "JOHN SMITH", 10, 10)}}));
+    ASSERT_EQ(::truncate(door.file("Herodb").c_str(), 1L << 30), 0);
+    ASSERT_EQ(run(ORVDATA_PATH " roster " + door.file("Herodb") + " > " + out.file("hall.txt")), 0);
+    EXPECT_NE(out.read("hall.txt").find("HERO"), std::string::npos);
+    ASSERT_EQ(::truncate(door.file("Herodb").c_str(), 1L << 30), 0);
+    door.write("map.dat", std::string(10000, 'W'));
+    ASSERT_EQ(::truncate(door.file("map.dat").c_str(), 1L << 30), 0);
+    ASSERT_EQ(run(ORVDATA_PATH " show " + door.file("map.dat") + " > " + out.file("map.txt")), 0);
+    EXPECT_EQ(out.read("map.txt"), rows_text(blank_rows('W')));
 }
 
 // The files the tool reads and writes on a real system: a FIFO or a device

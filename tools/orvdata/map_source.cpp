@@ -10,11 +10,24 @@ constexpr std::string_view alphabet = " ?W^):-*AaMmHTC@BD$edstp";
 constexpr std::string_view blocking = "^):-*";
 constexpr int start_first = 10, start_last = 20;
 
-void add(std::vector<Problem>& list, const std::string& file, int line, int column, std::string message) {
-    list.push_back({file, line, column, std::move(message)});
+}  // namespace
+
+void CheckResult::add_error(Problem problem) {
+    failed = true;
+    if (++found[problem.file] <= kept_per_file) errors.push_back(std::move(problem));
 }
 
-}  // namespace
+void CheckResult::add_warning(Problem problem) {
+    if (++found[problem.file] <= kept_per_file) warnings.push_back(std::move(problem));
+}
+
+std::vector<std::string> CheckResult::not_kept() const {
+    std::vector<std::string> lines;
+    for (const auto& [file, count] : found)
+        if (count > kept_per_file)
+            lines.push_back(file + ": " + std::to_string(count - kept_per_file) + " more problems not shown");
+    return lines;
+}
 
 std::string Problem::text() const {
     std::string where = file;
@@ -32,33 +45,30 @@ bool impassable(char tile) {
 
 MapSource read_map_source(const std::string& file, const std::string& text, CheckResult& result) {
     MapSource source{file, {}};
-    std::size_t start = 0;
-    while (start < text.size()) {
+    int lines = 0;
+    for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
-        std::string row = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!row.empty() && row.back() == '\r') row.pop_back();
-        source.rows.push_back(std::move(row));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    for (std::size_t n = 0; n < source.rows.size(); ++n) {
-        const std::string& row = source.rows[n];
-        int line = static_cast<int>(n + 1);
+        std::string_view row = std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+        int line = ++lines;
         for (std::size_t k = 0; k < row.size(); ++k) {
             auto c = static_cast<unsigned char>(row[k]);
             int column = static_cast<int>(k + 1);
             if (c < 32 || c >= 127) {
-                add(result.errors, file, line, column, "byte " + std::to_string(c) + " would not show on a caller's screen");
+                result.add_error({file, line, column, "byte " + std::to_string(c) + " would not show on a caller's screen"});
             } else if (alphabet.find(static_cast<char>(c)) == std::string_view::npos) {
-                add(result.warnings, file, line, column,
-                    std::string("code '") + static_cast<char>(c) + "' is not in the tile alphabet; it is impassable");
+                result.add_warning({file, line, column,
+                    std::string("code '") + static_cast<char>(c) + "' is not in the tile alphabet; it is impassable"});
             }
         }
         if (row.size() != size)
-            add(result.errors, file, line, 0, "has " + std::to_string(row.size()) + " codes, not 100");
+            result.add_error({file, line, 0, "has " + std::to_string(row.size()) + " codes, not 100"});
+        // Rows past the hundredth are only counted: the file is refused anyway.
+        if (line <= size) source.rows.emplace_back(row);
     }
-    if (source.rows.size() != size)
-        add(result.errors, file, 0, 0, "has " + std::to_string(source.rows.size()) + " lines, not 100");
+    if (lines != size)
+        result.add_error({file, 0, 0, "has " + std::to_string(lines) + " lines, not 100"});
     return source;
 }
 
@@ -72,12 +82,12 @@ void check_world(const MapSource& world, const MapSource& dungeon, CheckResult& 
         for (int x = 1; x <= size; ++x) {
             char above = cell(world, y, x), below = cell(dungeon, y, x);
             if (above == 'D' && below != 'e')
-                add(result.errors, world.file, y, x, "Dungeon entrance without an Exit 'e' at the same cell of " + dungeon.file);
+                result.add_error({world.file, y, x, "Dungeon entrance without an Exit 'e' at the same cell of " + dungeon.file});
             if (below == 'e' && above != 'D')
-                add(result.errors, dungeon.file, y, x, "Exit without a Dungeon entrance 'D' at the same cell of " + world.file);
+                result.add_error({dungeon.file, y, x, "Exit without a Dungeon entrance 'D' at the same cell of " + world.file});
             bool start_area = y >= start_first && y <= start_last && x >= start_first && x <= start_last;
             if (start_area && above != '\0' && impassable(above))
-                add(result.errors, world.file, y, x, "impassable cell in the start area (rows and columns 10 to 20)");
+                result.add_error({world.file, y, x, "impassable cell in the start area (rows and columns 10 to 20)"});
         }
     }
 }

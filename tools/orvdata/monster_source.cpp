@@ -5,10 +5,6 @@ namespace {
 
 constexpr std::size_t names_a_level = 10;
 
-void add(std::vector<Problem>& list, const std::string& file, int line, int column, std::string message) {
-    list.push_back({file, line, column, std::move(message)});
-}
-
 }  // namespace
 
 std::vector<std::string> read_monster_source(const std::string& file, const std::string& text, CheckResult& result) {
@@ -24,21 +20,21 @@ std::vector<std::string> read_monster_source(const std::string& file, const std:
         for (std::size_t k = 0; k < name.size() && shown; ++k) {
             auto c = static_cast<unsigned char>(name[k]);
             if (c < 32 || c >= 127) {
-                add(result.errors, file, line, static_cast<int>(k + 1),
-                    "byte " + std::to_string(c) + " would not show on a caller's screen");
+                result.add_error({file, line, static_cast<int>(k + 1),
+                    "byte " + std::to_string(c) + " would not show on a caller's screen"});
                 shown = false;
             }
         }
         if (name.find_first_not_of(' ') == std::string::npos)
-            add(result.errors, file, line, 0, "a monster needs a name");
+            result.add_error({file, line, 0, "a monster needs a name"});
         else if (name.size() > monster_name_width)
-            add(result.errors, file, line, 0,
-                "name has " + std::to_string(name.size()) + " bytes, at most 20 fit in mon.dat");
+            result.add_error({file, line, 0,
+                "name has " + std::to_string(name.size()) + " bytes, at most 20 fit in mon.dat"});
         names.push_back(name);
     }
     if (names.size() != monster_count)
-        add(result.errors, file, 0, 0,
-            "has " + std::to_string(names.size()) + " names, not 100 (ten for each level 1 to 10)");
+        result.add_error({file, 0, 0,
+            "has " + std::to_string(names.size()) + " names, not 100 (ten for each level 1 to 10)"});
     return names;
 }
 

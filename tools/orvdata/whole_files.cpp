@@ -12,8 +12,12 @@ namespace orv::orvdata {
 // temporary file made exclusively beside them, never through a link.
 
 bool read_whole(const std::string& path, std::string& out) {
+    return read_start(path, std::numeric_limits<std::size_t>::max(), out);
+}
+
+bool read_start(const std::string& path, std::size_t limit, std::string& out) {
     try {
-        out = platform::read_prefix(path, std::numeric_limits<std::size_t>::max());
+        out = platform::read_prefix(path, limit);
     } catch (const platform::DoorError&) {
         return false;
     }

@@ -6,6 +6,9 @@
 namespace orv::orvdata {
 
 bool read_whole(const std::string& path, std::string& out);
+// At most `limit` bytes from the start of a file: what a command prints, and
+// never a long tail it does not.
+bool read_start(const std::string& path, std::size_t limit, std::string& out);
 // Writes beside the target and renames it into place, so a failure leaves
 // no half-written file behind.
 bool write_whole(const std::string& path, const std::string& bytes);
