@@ -7,6 +7,7 @@
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "player/numbers.hpp"
+#include "world/tiles.hpp"
 
 namespace orv::combat {
 namespace {
@@ -56,7 +57,7 @@ void end_of_fight(Call& call) {
 
 void remove_marker(Call& call) {
     const auto& p = call.player();
-    call.grid.set_tile(p.map_y, p.map_x, ' ');
+    call.grid.set_tile(p.map_y, p.map_x, world::open_ground);
 }
 
 }  // namespace orv::combat

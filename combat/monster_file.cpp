@@ -6,29 +6,24 @@
 #include <algorithm>
 
 #include "combat/call.hpp"
+#include "combat/monster_record.hpp"
 #include "door/text.hpp"
 #include "platform/files.hpp"
 
 namespace orv::combat {
-namespace {
-
-constexpr std::size_t monster_record = 20;
-constexpr int monsters_a_level = 10, levels_in_file = 10;
-
-}  // namespace
 
 bool choose_monster(Call& call) {
     const auto& p = call.player();
     // Past the last level the file holds, the last level's names are met; the
     // values still grow with the character's own level.
-    int block = std::clamp<int>(p.level, 1, levels_in_file);
+    int block = std::clamp<int>(p.level, 1, monster_levels);
     int level = std::max<int>(p.level, 1);
     int r = player::roll(call, 1, monsters_a_level);
     long record = static_cast<long>(monsters_a_level) * block - monsters_a_level + r;
     const std::string path = call.path("mon.dat");
     if (!platform::file_exists(path)) return false;
-    std::string name = platform::read_record(path, record, monster_record);
-    if (name.size() < monster_record) return false;
+    std::string name = platform::read_record(path, record, monster_name_width);
+    if (name.size() < monster_name_width) return false;
     name.erase(name.find_last_not_of(' ') + 1);
 
     auto& monster = call.opponent;

@@ -12,14 +12,13 @@
 #include "player/screens.hpp"
 #include "world/field_commands.hpp"
 #include "world/map_view.hpp"
+#include "world/movement.hpp"
 
 namespace orv::game {
 
 using world::Departure;
 namespace {
 
-const std::string command_keys = "?MTSFCHLE824679135V";
-constexpr int first_keypad_position = 10, last_keypad_position = 18;
 
 void help(Call& call) {
     door::send_line(call, "Pardon, sire?");
@@ -44,15 +43,50 @@ void toggle_fight(Call& call) {
     door::send_line(call, p.fight_flee == 1 ? "Automatic Studlyness ON" : "Automatic Studlyness OFF");
 }
 
-void keypad_move(Call& call, int position) {
+void keypad_move(Call& call, const world::Direction& direction) {
     if (call.player().turns <= 0) {
         door::send_line(call, "Thou hast travelled far enough this day.");
         return;
     }
-    take_step(call, 2 * position - 18);
+    take_step(call, &direction);
 }
 
+void move(Call& call) { take_step(call); }
+void camp(Call& call) { world::camp_or_hide(call, Departure::camp); }
+void hide(Call& call) { world::camp_or_hide(call, Departure::hide); }
+
 }  // namespace
+
+const std::vector<Command>& commands() {
+    // The prompt's keys in the order of its key text: the commands, the
+    // keypad's digits in the order of the directions, and V.
+    static const std::vector<Command> table = [] {
+        std::vector<Command> rows = {
+            {'?', help, nullptr},
+            {'M', move, nullptr},
+            {'T', toggle_map, nullptr},
+            {'S', [](Call& call) { player::show_status(call); }, nullptr},
+            {'F', toggle_fight, nullptr},
+            {'C', camp, nullptr},
+            {'H', hide, nullptr},
+            {'L', [](Call& call) { world::show_map(call); }, nullptr},
+            {'E', [](Call& call) { world::establish(call); }, nullptr},
+        };
+        for (const auto& direction : world::directions) rows.push_back({direction.keypad, nullptr, &direction});
+        rows.push_back({'V', [](Call& call) { player::show_armour(call); }, nullptr});
+        return rows;
+    }();
+    return table;
+}
+
+const std::string& command_keys() {
+    static const std::string keys = [] {
+        std::string text;
+        for (const auto& command : commands()) text += command.key;
+        return text;
+    }();
+    return keys;
+}
 
 void enter_world(Call& call) {
     world::bring_onto_map(call.player());
@@ -72,23 +106,11 @@ void command_prompt(Call& call) {
     std::string reply = door::get_reply(call);
     // Q, which the prompt and the help offer, leaves the way Camp does.
     if (reply == "Q") reply = "C";
-    int position = door::key_position(command_keys, reply);
-    if (position >= first_keypad_position && position <= last_keypad_position) {
-        keypad_move(call, position);
-        return;
-    }
-    switch (position) {
-    case 2: take_step(call); break;
-    case 3: toggle_map(call); break;
-    case 4: player::show_status(call); break;
-    case 5: toggle_fight(call); break;
-    case 6: world::camp_or_hide(call, Departure::camp); break;
-    case 7: world::camp_or_hide(call, Departure::hide); break;
-    case 8: world::show_map(call); break;
-    case 9: world::establish(call); break;
-    case 19: player::show_armour(call); break;
-    default: help(call); break;
-    }
+    int position = door::key_position(command_keys(), reply);
+    // Position 0 is a reply found nowhere: the help, as for "?" and Enter.
+    const Command& command = commands()[static_cast<std::size_t>(position > 0 ? position - 1 : 0)];
+    if (command.keypad) keypad_move(call, *command.keypad);
+    else command.run(call);
 }
 
 void play(Call& call) {

@@ -10,6 +10,7 @@
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "player/numbers.hpp"
+#include "world/tiles.hpp"
 
 namespace orv::game {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 // The find leaves the grid whatever the answer; true when the caller takes it.
 bool offer_find(combat::Call& call, const char* found, const char* question) {
     const auto& p = call.player();
-    call.grid.set_tile(p.map_y, p.map_x, ' ');
+    call.grid.set_tile(p.map_y, p.map_x, world::open_ground);
     door::send_line(call, found);
     door::send_text(call, question);
     return door::get_reply(call) == "Y";
@@ -27,8 +28,7 @@ bool offer_find(combat::Call& call, const char* found, const char* question) {
 void check_death(combat::Call& call) {
     if (call.player().hit_points >= 1) return;
     combat::end_of_fight(call);
-    player::save_roster(call);
-    door::return_to_bbs(call);
+    player::save_and_leave(call);
 }
 
 }  // namespace

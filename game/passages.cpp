@@ -6,6 +6,7 @@
 #include "door/output.hpp"
 #include "world/map_view.hpp"
 #include "world/movement.hpp"
+#include "world/tiles.hpp"
 
 namespace orv::game {
 
@@ -24,7 +25,7 @@ void door_test(combat::Call& call) {
     int r = player::roll(call, 1, 200);
     if (p.dexterity > r) {
         door::send_line(call, "It opens easily.");
-        call.grid.set_tile(p.map_y, p.map_x, ' ');
+        call.grid.set_tile(p.map_y, p.map_x, world::open_ground);
     } else {
         door::send_line(call, "It appears to be locked!");
         world::step_back(call);

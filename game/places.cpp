@@ -1,5 +1,5 @@
-// The nine places of the map: what each is called, its colour, and what lies
-// behind its door.
+// The nine places of the map and what lies behind each door; their tiles,
+// names and colours are in the tile table.
 
 #include "game/places.hpp"
 
@@ -15,35 +15,15 @@
 #include "services/smith.hpp"
 #include "world/map_view.hpp"
 #include "world/movement.hpp"
+#include "world/tiles.hpp"
 
 namespace orv::game {
 namespace {
 
-enum class PlaceKind { healer, town, city, fortress, dungeon, bridge, bank, exit, door };
-
-struct Place {
-    char tile;
-    PlaceKind place_kind;
-    const char* place_name;
-    int colour;  // -1 keeps the colour as it is
-};
-
-constexpr Place places[] = {
-    {'H', PlaceKind::healer, "Homestead.", 5},      {'T', PlaceKind::town, "Town.", 3},
-    {'C', PlaceKind::city, "City.", 8},             {'@', PlaceKind::fortress, "Fortress.", 6},
-    {'D', PlaceKind::dungeon, "Dungeon.", 1},       {'B', PlaceKind::bridge, "Covered Bridge.", -1},
-    {'$', PlaceKind::bank, "Bank.", 2},             {'e', PlaceKind::exit, "Exit.", -1},
-    {'d', PlaceKind::door, "Door.", -1},
-};
-
-const Place* place_for(char tile) {
-    for (const auto& place : places)
-        if (place.tile == tile) return &place;
-    return nullptr;
-}
+using world::PlaceKind;
 
 // "Dost thou enter?" until the reply is N or Y; true for Y.
-bool enters(combat::Call& call, const Place& place) {
+bool enters(combat::Call& call, const world::Tile& place) {
     for (;;) {
         door::send_line(call, std::string("You have arrived at a ") + place.place_name);
         door::send_blank(call);
@@ -72,21 +52,21 @@ void enter(combat::Call& call, PlaceKind place_kind) {
     case PlaceKind::bank: services::visit_bank(call); return;
     case PlaceKind::exit: dungeon_door(call, Passage::up); return;
     case PlaceKind::door: door_test(call); return;
+    case PlaceKind::none: return;
     }
 }
 
 }  // namespace
 
-void arrive_at_place(combat::Call& call, char tile) {
-    const Place* place = place_for(tile);
-    if (!place) return;
-    if (place->colour >= 0) call.state.text_colour = place->colour;
-    if (enters(call, *place)) {
-        enter(call, place->place_kind);
+void arrive_at_place(combat::Call& call, const world::Tile& place) {
+    if (place.place == PlaceKind::none) return;
+    if (place.place_colour >= 0) call.state.text_colour = place.place_colour;
+    if (enters(call, place)) {
+        enter(call, place.place);
         return;
     }
     // Declining a door leaves it untested, so the character stays before it.
-    if (place->place_kind == PlaceKind::door) world::step_back(call);
+    if (place.place == PlaceKind::door) world::step_back(call);
     world::show_map(call);
 }
 

@@ -7,42 +7,42 @@
 #include "game/finds.hpp"
 #include "game/places.hpp"
 #include "world/movement.hpp"
+#include "world/tiles.hpp"
 
 namespace orv::game {
 namespace {
 
 void after_encounter(combat::Call& call) {
-    if (call.player().hit_points < 1) {
-        player::save_roster(call);
-        door::return_to_bbs(call);
-    }
+    if (call.player().hit_points < 1) player::save_and_leave(call);
     world::after_move(call);
 }
 
 }  // namespace
 
-void take_step(combat::Call& call, int keypad_code) {
-    char tile = world::move_character(call, keypad_code);
-    switch (tile) {
-    case world::no_tile:
-        return;
-    case 'M': case 'm':
+void take_step(combat::Call& call, const world::Direction* keypad) {
+    char code = world::move_character(call, keypad);
+    const world::Tile* tile = world::tile_for(code);
+    if (code == world::no_tile || !tile) return;
+    switch (tile->kind) {
+    case world::TileKind::monster:
         combat::wandering_encounter(call);
         after_encounter(call);
         return;
-    case 'A': case 'a':
+    case world::TileKind::character:
         combat::meet_noble(call);
         after_encounter(call);
         return;
-    case 't':
+    case world::TileKind::chest:
         open_chest(call);
         return;
-    case 'p':
+    case world::TileKind::potion:
         drink_potion(call);
         return;
-    default:
-        arrive_at_place(call, tile);
+    case world::TileKind::place:
+        arrive_at_place(call, *tile);
         return;
+    default:
+        return;  // carried out by the move itself
     }
 }
 

@@ -43,8 +43,7 @@ void apply_daily_rules(PlayerCall& call) {
     }
     if (p.calls_today > daily_entries) {
         door::send_line(call, "Thou hast journeyed far enough this day.");
-        save_roster(call);
-        door::return_to_bbs(call);
+        save_and_leave(call);
     }
 }
 

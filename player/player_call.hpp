@@ -39,6 +39,8 @@ struct PlayerCall : door::Link {
 const std::string& roster_path(PlayerCall& call);
 void load_roster(PlayerCall& call);
 void save_roster(PlayerCall& call);
+// The game's own end of a call: the roster saved, then back to the BBS.
+[[noreturn]] void save_and_leave(PlayerCall& call);
 
 inline int roll(PlayerCall& call, int lo, int hi) { return roll(call.dice, lo, hi); }
 

@@ -1,3 +1,4 @@
+#include "door/exits.hpp"
 #include "door/output.hpp"
 #include "platform/files.hpp"
 #include "player/player_call.hpp"
@@ -41,6 +42,11 @@ void save_roster(PlayerCall& call) {
     if (merged.moved && merged.slot > 0)
         if (auto lock = platform::FileLock::try_lock(slot_lock_path(path, merged.slot))) call.slot_lock = std::move(lock);
     call.slot = merged.slot;
+}
+
+void save_and_leave(PlayerCall& call) {
+    save_roster(call);
+    door::return_to_bbs(call);
 }
 
 }  // namespace orv::player

@@ -41,8 +41,7 @@ void camp(world::Call& call) {
     p.water = 4;
     p.hidden = 0;
     p.spell_points = p.intelligence;
-    player::save_roster(call);
-    door::return_to_bbs(call);
+    player::save_and_leave(call);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ struct Call : player::PlayerCall {
     MapGrid grid;
     // Hunger and thirst counters of this call; never saved.
     double food_clock = 0, water_clock = 0;
-    // The step under way and the code of its direction.
-    int move_dy = 0, move_dx = 0, direction_code = 0;
+    // The step under way.
+    int move_dy = 0, move_dx = 0;
 };
 
 }  // namespace orv::world

@@ -4,6 +4,7 @@
 #include "door/text.hpp"
 #include "platform/files.hpp"
 #include "world/call.hpp"
+#include "world/tiles.hpp"
 
 namespace orv::world {
 namespace {
@@ -13,15 +14,15 @@ constexpr std::size_t map_bytes = map_size * map_size;
 void lay_overlay(Call& call) {
     auto& grid = call.grid;
     const auto& me = call.player();
-    grid.set_tile(me.map_y, me.map_x, ' ');
+    grid.set_tile(me.map_y, me.map_x, open_ground);
     for (int r = 1; r <= static_cast<int>(player::roster_records); ++r) {
         const auto& other = call.roster[static_cast<std::size_t>(r)];
         if (r != call.slot) {
             if (other.is_free() || other.slain_by != 0) continue;
-            grid.set_tile(other.map_y, other.map_x, other.hidden == 0 ? 'A' : 'a');
-            if (other.home_y != 0) grid.set_tile(other.home_y, other.home_x, '*');
+            grid.set_tile(other.map_y, other.map_x, other.hidden == 0 ? character_marker : hidden_character_marker);
+            if (other.home_y != 0) grid.set_tile(other.home_y, other.home_x, others_homestead);
         } else if (other.home_y != 0) {
-            grid.set_tile(other.home_y, other.home_x, '@');
+            grid.set_tile(other.home_y, other.home_x, own_homestead);
         }
     }
 }
@@ -30,12 +31,11 @@ char window_cell(Call& call, int row, int column, int sight) {
     const auto& me = call.player();
     if (!inside_map(row, column)) return ' ';
     if (row == me.map_y && column == me.map_x) return 'P';
-    char tile = call.grid.tile_at(row, column);
-    if (tile == 'M' && sight > me.intelligence) return ' ';
-    if (tile == 's') return ':';
+    char code = call.grid.tile_at(row, column);
+    if (const Tile* tile = tile_for(code)) return tile->seen_by_sharp && sight > me.intelligence ? open_ground : tile->shown;
     // A damaged map must not send control bytes to the caller's screen.
-    if (static_cast<unsigned char>(tile) < 32 || tile == 127) return '?';
-    return tile;
+    if (static_cast<unsigned char>(code) < 32 || code == 127) return '?';
+    return code;
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ namespace {
     door::send_line(call, message);
     p.slain_by = static_cast<std::int16_t>(call.slot);
     p.calls_today = 3;
-    player::save_roster(call);
-    door::return_to_bbs(call);
+    player::save_and_leave(call);
 }
 
 void lose_hit_point(Call& call, const char* feeling) {

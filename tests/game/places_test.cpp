@@ -3,13 +3,14 @@
 
 #include "game/places.hpp"
 #include "tests/support/call_fixture.hpp"
+#include "world/tiles.hpp"
 
 namespace orv::test {
 namespace {
 
 struct Places : CallFixture {
     std::string arrive(char tile, const std::string& replies) {
-        return run(replies, [&](combat::Call& c) { game::arrive_at_place(c, tile); });
+        return run(replies, [&](combat::Call& c) { game::arrive_at_place(c, *world::tile_for(tile)); });
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/harness.hpp"
 #include "game/command_loop.hpp"
+#include "world/movement.hpp"
 
 namespace orv::test {
 namespace {
@@ -132,6 +133,50 @@ TEST_F(Commands, NoDematerialisingOffOpenGround) {
     call->grid.set_tile(50, 50, 'T');
     EXPECT_EQ(ending("c\ry\r"), std::nullopt);
     EXPECT_TRUE(h.received().ends_with("You may not dematerialize here.\r\n"));
+}
+
+// Every key of the prompt and what it gives; the keypad's digits step as the
+// typed directions do.
+TEST_F(Commands, EveryKeyAndDigit) {
+    EXPECT_EQ(game::command_keys(), "?MTSFCHLE824679135V");
+    struct Case {
+        const char* reply;
+        const char* first_line;  // after the echo
+        int row, column;         // where the character stands after it
+    } cases[] = {
+        {"?", "Pardon, sire?", 50, 50},
+        {"m", "", 50, 50},  // asks for the direction: "Enter direction, please. - "
+        {"t", "Automatic Map Display OFF", 50, 50},
+        {"s", "", 50, 50},
+        {"f", "Automatic Studlyness OFF", 50, 50},
+        {"l", "", 50, 50},
+        {"v", "", 50, 50},
+        {"8", "", 49, 50},
+        {"2", "", 51, 50},
+        {"4", "", 50, 49},
+        {"6", "", 50, 51},
+        {"7", "", 49, 49},
+        {"9", "", 49, 51},
+        {"1", "", 51, 49},
+        {"3", "", 51, 51},
+        {"5", "Move Cancelled", 50, 50},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        for (int r = 49; r <= 51; ++r) call->grid.set_row(r, std::string(100, ' '));
+        call->auto_map = 1;
+        std::string got = command(std::string(c.reply) + "\r" + (c.reply == std::string("m") ? "q\r" : ""));
+        std::string after = got.substr(prompt.size() + std::string(c.reply).size() + 2);
+        if (*c.first_line) {
+            EXPECT_TRUE(after.starts_with(c.first_line)) << c.reply << ": " << after;
+        }
+        EXPECT_EQ(call->player().map_y, c.row) << c.reply;
+        EXPECT_EQ(call->player().map_x, c.column) << c.reply;
+    }
+    // A digit's step is the typed direction's, row for row.
+    for (const auto& direction : world::directions) {
+        EXPECT_EQ(game::commands()[game::command_keys().find(direction.keypad)].keypad, &direction);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "tests/support/harness.hpp"
 #include "game/command_loop.hpp"
+#include "tools/orvdata/map_source.hpp"
 #include "world/movement.hpp"
+#include "world/tiles.hpp"
 
 namespace orv::test {
 namespace {
@@ -139,6 +141,29 @@ TEST_F(Movement, MapWindowAfterAMoveOnlyWithAutomaticDisplay) {
     EXPECT_NE(move("n\r").find("#############"), std::string::npos);
     call->auto_map = 0;
     EXPECT_EQ(move("n\r").find("#############"), std::string::npos);
+}
+
+// The game moves by the same alphabet that orvdata checks maps against:
+// every byte the data tool calls impassable is refused by a step, and no
+// other; and it warns of exactly the codes the game does not know.
+TEST_F(Movement, TheGameAndTheDataToolAgreeOnEveryCode) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const char code = static_cast<char>(byte);
+        place(50, 50, map_with({{49, 50, code}}));
+        call->player().food = call->player().water = 100;
+        std::string got = move("n\r");
+        bool refused = got.find("Terrain Impassible") != std::string::npos;
+        EXPECT_EQ(refused, orvdata::impassable(code)) << byte;
+        if (byte >= 32 && byte < 127) {
+            orvdata::CheckResult result;
+            auto rows = std::vector<std::string>(100, std::string(100, ' '));
+            rows[0][0] = code;
+            std::string text;
+            for (const auto& row : rows) text += row + "\n";
+            orvdata::read_map_source("world.txt", text, result);
+            EXPECT_EQ(result.warnings.empty(), world::tile_for(code) != nullptr) << byte;
+        }
+    }
 }
 
 }  // namespace

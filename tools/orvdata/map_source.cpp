@@ -1,13 +1,13 @@
 #include "tools/orvdata/map_source.hpp"
 
+#include "world/tiles.hpp"
+
 #include <string_view>
 
 namespace orv::orvdata {
 namespace {
 
 constexpr int size = 100;
-constexpr std::string_view alphabet = " ?W^):-*AaMmHTC@BD$edstp";
-constexpr std::string_view blocking = "^):-*";
 constexpr int start_first = 10, start_last = 20;
 
 }  // namespace
@@ -39,9 +39,7 @@ std::string Problem::text() const {
     return where + ": " + message;
 }
 
-bool impassable(char tile) {
-    return blocking.find(tile) != std::string_view::npos || alphabet.find(tile) == std::string_view::npos;
-}
+bool impassable(char tile) { return world::blocks(tile); }
 
 MapSource read_map_source(const std::string& file, const std::string& text, CheckResult& result) {
     MapSource source{file, {}};
@@ -57,7 +55,7 @@ MapSource read_map_source(const std::string& file, const std::string& text, Chec
             int column = static_cast<int>(k + 1);
             if (c < 32 || c >= 127) {
                 result.add_error({file, line, column, "byte " + std::to_string(c) + " would not show on a caller's screen"});
-            } else if (alphabet.find(static_cast<char>(c)) == std::string_view::npos) {
+            } else if (!world::tile_for(static_cast<char>(c))) {
                 result.add_warning({file, line, column,
                     std::string("code '") + static_cast<char>(c) + "' is not in the tile alphabet; it is impassable"});
             }

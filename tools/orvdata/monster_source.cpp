@@ -3,10 +3,9 @@
 namespace orv::orvdata {
 namespace {
 
-constexpr std::size_t names_a_level = 10;
+constexpr std::size_t names_a_level = combat::monsters_a_level;
 
 }  // namespace
-
 std::vector<std::string> read_monster_source(const std::string& file, const std::string& text, CheckResult& result) {
     std::vector<std::string> names;
     std::size_t start = 0;

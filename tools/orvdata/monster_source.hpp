@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "combat/monster_record.hpp"
 #include "tools/orvdata/map_source.hpp"
 
 namespace orv::orvdata {
 
-inline constexpr std::size_t monster_name_width = 20;
-inline constexpr std::size_t monster_count = 100;
+using combat::monster_count;
+using combat::monster_name_width;
 
 // The names of a text source, checked for length, bytes and count.
 std::vector<std::string> read_monster_source(const std::string& file, const std::string& text, CheckResult& result);
