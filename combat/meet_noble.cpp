@@ -14,6 +14,7 @@
 #include "combat/end_of_fight.hpp"
 #include "combat/melee.hpp"
 #include "door/input.hpp"
+#include "door/menu.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "player/name_tables.hpp"
@@ -25,8 +26,6 @@ namespace {
 
 using player::PlayerState;
 using player::store16;
-
-const std::string menu_keys = "?AP";
 
 // A share of a value, rounded down on its own: a unit can vanish between the
 // two sides, and that is intended. Nothing is taken from a value below zero,
@@ -128,6 +127,26 @@ void settle_fight(Call& call, const Noble& held_noble) {
     player::save_meeting(call, held_noble.slot, held_noble.as_read);
 }
 
+// True when the meeting is over.
+bool attack(Call& call, const Noble& held_noble) {
+    melee(call);
+    if (both_alive(call)) return false;
+    settle_fight(call, held_noble);
+    return true;
+}
+
+bool pay(Call& call, const Noble& held_noble) {
+    pay_tribute(call, held_noble);
+    return true;
+}
+
+struct Choice {
+    char key;
+    bool (*run)(Call&, const Noble&);
+};
+
+const Choice choices[] = {{'A', attack}, {'P', pay}};
+
 void blocked_path(Call& call, const Noble& held_noble) {
     face_noble(call, held(call, held_noble));
     door::send_line(call, "He boldly blocks your path!");
@@ -136,20 +155,12 @@ void blocked_path(Call& call, const Noble& held_noble) {
     for (;;) {
         door::send_blank(call);
         door::send_text(call, "Do you wish to <A>ttack, or <P>ay Tribute,");
-        switch (door::key_position(menu_keys, door::get_reply(call))) {
-        case 2:
-            melee(call);
-            if (both_alive(call)) continue;
-            settle_fight(call, held_noble);
-            return;
-        case 3:
-            pay_tribute(call, held_noble);
-            return;
-        default:
-            door::send_line(call, "Pardon, sire?");
-            door::send_blank(call);
-            break;
+        if (const Choice* choice = door::chosen(choices, door::get_reply(call))) {
+            if (choice->run(call, held_noble)) return;
+            continue;
         }
+        door::send_line(call, "Pardon, sire?");
+        door::send_blank(call);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "combat/call.hpp"
 #include "door/input.hpp"
+#include "door/menu.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "game/passages.hpp"
@@ -22,6 +23,13 @@ namespace {
 
 using world::PlaceKind;
 
+struct Answer {
+    char key;
+    bool enters;
+};
+
+const Answer answers[] = {{'N', false}, {'Y', true}};
+
 // "Dost thou enter?" until the reply is N or Y; true for Y.
 bool enters(combat::Call& call, const world::Tile& place) {
     for (;;) {
@@ -30,21 +38,16 @@ bool enters(combat::Call& call, const world::Tile& place) {
         door::send_text(call, "Dost thou enter? <Y/N>");
         std::string reply = door::get_reply(call);
         door::send_blank(call);
-        switch (door::key_position("?NY", reply)) {
-        case 2: return false;
-        case 3: return true;
-        default:
-            door::send_line(call, "Pardon, sire?");
-            door::send_blank(call);
-            break;
-        }
+        if (const Answer* answer = door::chosen(answers, reply)) return answer->enters;
+        door::send_line(call, "Pardon, sire?");
+        door::send_blank(call);
     }
 }
 
 void enter(combat::Call& call, PlaceKind place_kind) {
     switch (place_kind) {
-    case PlaceKind::healer: services::healer_trainer(call); return;
-    case PlaceKind::town: services::provisioner(call); return;
+    case PlaceKind::healer: services::visit_healer_trainer(call); return;
+    case PlaceKind::town: services::visit_provisioner(call); return;
     case PlaceKind::city: services::visit_smith(call); return;
     case PlaceKind::fortress: services::visit_homestead(call); return;
     case PlaceKind::dungeon: dungeon_door(call, Passage::down); return;

@@ -39,14 +39,14 @@ std::string ask_name(PlayerCall& call) {
 }
 
 // One attribute of the screen: its field, cost and floor.
-bool adjust(PlayerCall& call, std::int16_t& attribute, int cost, int floor_value, int step) {
-    if (attribute + step < floor_value || call.life_points - cost * step < 0) return false;
+bool adjust(double& points, std::int16_t& attribute, int cost, int floor_value, int step) {
+    if (attribute + step < floor_value || points - cost * step < 0) return false;
     attribute = store16(attribute + step);
-    call.life_points -= cost * step;
+    points -= cost * step;
     return true;
 }
 
-void show_life_point_screen(PlayerCall& call) {
+void show_life_point_screen(PlayerCall& call, double points) {
     const auto& p = call.player();
     send_line(call, "<S>trength (2 lps), <D>exterity (1 lp),");
     send_line(call, "<C>onstitution (3 lps), and <I>ntellegence (1 lp).");
@@ -56,42 +56,45 @@ void show_life_point_screen(PlayerCall& call) {
     send_line(call, "Constitution : " + number_text(p.constitution));
     send_line(call, "Intellegence : " + number_text(p.intelligence));
     send_blank(call);
-    send_line(call, "You have " + number_text(call.life_points) + " points left.");
+    send_line(call, "You have " + number_text(points) + " points left.");
 }
 
-void change_attribute(PlayerCall& call, int step) {
+void change_attribute(PlayerCall& call, double& points, const AttributeFloors& floors, int step) {
     auto& p = call.player();
-    const auto& floor_of = call.attribute_floor;
     send_text(call, "Which shall it be (S/D/C/I)? ");
     std::string which = get_reply(call);
     bool done = false;
-    if (which == "S") done = adjust(call, p.strength, 2, floor_of[0], step);
-    else if (which == "D") done = adjust(call, p.dexterity, 1, floor_of[1], step);
-    else if (which == "C") done = adjust(call, p.constitution, 3, floor_of[2], step);
-    else if (which == "I") done = adjust(call, p.intelligence, 1, floor_of[3], step);
+    if (which == "S") done = adjust(points, p.strength, 2, floors.strength, step);
+    else if (which == "D") done = adjust(points, p.dexterity, 1, floors.dexterity, step);
+    else if (which == "C") done = adjust(points, p.constitution, 3, floors.constitution, step);
+    else if (which == "I") done = adjust(points, p.intelligence, 1, floors.intelligence, step);
     if (!done) send_line(call, "Your request is not possible.");
 }
 
-void leave_life_point_screen(PlayerCall& call) {
+void leave_life_point_screen(PlayerCall& call, double points) {
     auto& p = call.player();
     double sum = p.strength + p.dexterity + p.intelligence + p.constitution;
     p.level = store16(std::floor(sum / 80) + 1);
     p.hit_points = p.constitution;
-    p.experience = store16(p.experience + p.level * call.life_points * 100);
+    p.experience = store16(p.experience + p.level * points * 100);
 }
 
 }  // namespace
 
-void allocate_life_points(PlayerCall& call) {
+AttributeFloors current_attributes(const PlayerState& p) {
+    return {p.strength, p.dexterity, p.constitution, p.intelligence};
+}
+
+double allocate_life_points(PlayerCall& call, double points, const AttributeFloors& floors) {
     for (;;) {
-        show_life_point_screen(call);
+        show_life_point_screen(call, points);
         send_text(call, "<A>dd, <S>ubtract, or <Q>uit ? ");
         std::string reply = get_reply(call);
         if (reply == "A" || reply == "S") {
-            change_attribute(call, reply == "A" ? 1 : -1);
+            change_attribute(call, points, floors, reply == "A" ? 1 : -1);
         } else if (reply == "Q") {
-            leave_life_point_screen(call);
-            return;
+            leave_life_point_screen(call, points);
+            return points;
         } else {
             send_line(call, "Your request is not possible.");
         }
@@ -134,12 +137,10 @@ void create_character(PlayerCall& call) {
     p.hit_points = p.constitution;
     p.home_y = 0;
     p.home_x = 0;
-    call.life_points = 10;
     send_line(call, "You have 10 Life Pts.");
     p.spell_points = p.intelligence;
     send_line(call, "With these you may add to :");
-    call.attribute_floor = {0, 0, 0, 0};
-    allocate_life_points(call);
+    allocate_life_points(call, 10, AttributeFloors{});
 }
 
 }  // namespace orv::player

@@ -28,11 +28,6 @@ struct PlayerCall : door::Link {
     std::unique_ptr<platform::FileLock> caller_lock;
     int auto_map = 1;
 
-    // The life-point screen's unspent points and lowest attribute values
-    // (strength, dexterity, constitution, intelligence).
-    double life_points = 0;
-    std::array<int, 4> attribute_floor{};
-
     PlayerState& player() { return roster[static_cast<std::size_t>(slot)]; }
 };
 

@@ -7,20 +7,19 @@
 #include <cmath>
 
 #include "door/input.hpp"
+#include "door/menu.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "player/creation.hpp"
 #include "player/numbers.hpp"
-#include "world/call.hpp"
-#include "world/map_view.hpp"
+#include "services/choice.hpp"
+#include "services/prices.hpp"
 
 namespace orv::services {
 namespace {
 
 using door::number_text;
 using door::send_line;
-
-const std::string menu_keys = "?HTL";
 
 // "How many shall you purchase ?" with the most on offer; an empty reply
 // takes all of it.
@@ -34,24 +33,25 @@ bool purchase_allowed(double amount, double price, double most, double gold) {
     return amount * price < gold && amount <= most && amount > 0;
 }
 
-void heal(world::Call& call) {
+Visit heal(world::Call& call) {
     auto& p = call.player();
     double price = 25.0 * price_level(p.level);
     send_line(call, "You are greeted by a robed figure, who states.");
     send_line(call, "Healing costs " + number_text(price) + " per point.");
     if (!(p.gold > price) || !(p.hit_points < p.constitution)) {
         send_line(call, "Alas, we are not able to help you.");
-        return;
+        return Visit::goes_on;
     }
     double most = static_cast<double>(p.constitution) - p.hit_points;
     double amount = ask_amount(call, most);
-    if (!purchase_allowed(amount, price, most, p.gold)) return;
+    if (!purchase_allowed(amount, price, most, p.gold)) return Visit::goes_on;
     p.hit_points = player::store16(p.hit_points + amount);
     p.gold = player::store16(p.gold - price * amount);
     send_line(call, "You are filled with a sense of warmth.");
+    return Visit::goes_on;
 }
 
-void train(world::Call& call) {
+Visit train(world::Call& call) {
     auto& p = call.player();
     int level = price_level(p.level);
     double price = 10.0 * level, experience_rate = 100.0 * level;
@@ -59,35 +59,31 @@ void train(world::Call& call) {
     send_line(call, "Training costs " + number_text(price) + " per point.");
     if (!(p.experience > experience_rate)) {
         send_line(call, "Alas, we are not able to help you.");
-        return;
+        return Visit::goes_on;
     }
     double most = std::floor(p.experience / experience_rate);
     double amount = ask_amount(call, most);
-    if (!purchase_allowed(amount, price, most, p.gold)) return;
+    if (!purchase_allowed(amount, price, most, p.gold)) return Visit::goes_on;
     p.gold = player::store16(p.gold - price * amount);
-    call.life_points = amount;
-    call.attribute_floor = {p.strength, p.dexterity, p.constitution, p.intelligence};
     p.experience = player::store16(p.experience - experience_rate * amount);
-    player::allocate_life_points(call);
+    player::allocate_life_points(call, amount, player::current_attributes(p));
+    return Visit::goes_on;
 }
+
+const Choice choices[] = {{'H', heal}, {'T', train}, {'L', leave}};
 
 }  // namespace
 
-int price_level(int level) { return std::max(level, 1); }
-
-void healer_trainer(world::Call& call) {
+void visit_healer_trainer(world::Call& call) {
     for (;;) {
         door::send_blank(call);
         door::send_text(call, "Dost thou <H>eal wounds, <T>rain or <L>eave? ");
-        switch (door::key_position(menu_keys, door::get_reply(call))) {
-        case 2: heal(call); break;
-        case 3: train(call); break;
-        case 4: world::show_map(call); return;
-        default:
-            send_line(call, "Pardon, sire?");
-            door::send_blank(call);
-            break;
+        if (const Choice* choice = door::chosen(choices, door::get_reply(call))) {
+            if (choice->run(call) == Visit::over) return;
+            continue;
         }
+        send_line(call, "Pardon, sire?");
+        door::send_blank(call);
     }
 }
 

@@ -7,34 +7,31 @@
 
 #include "door/exits.hpp"
 #include "door/input.hpp"
+#include "door/menu.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "player/creation.hpp"
 #include "player/numbers.hpp"
-#include "services/healer_trainer.hpp"
-#include "world/call.hpp"
-#include "world/map_view.hpp"
+#include "services/prices.hpp"
+#include "services/choice.hpp"
 
 namespace orv::services {
 namespace {
 
-const std::string menu_keys = "?MCL";
-
-void meditate(world::Call& call) {
+Visit meditate(world::Call& call) {
     auto& p = call.player();
     double rate = 100.0 * price_level(p.level);
     double points = std::floor(p.experience / rate);
-    if (points <= 0) return;
+    if (points <= 0) return Visit::goes_on;
     p.experience = player::store16(p.experience - rate * points);
-    call.attribute_floor = {p.strength, p.dexterity, p.constitution, p.intelligence};
-    call.life_points = points;
-    player::allocate_life_points(call);
+    player::allocate_life_points(call, points, player::current_attributes(p));
+    return Visit::goes_on;
 }
 
-void camp(world::Call& call) {
+Visit camp(world::Call& call) {
     auto& p = call.player();
     door::send_text(call, "Confirm. <Y/N>");
-    if (door::get_reply(call) != "Y") return;
+    if (door::get_reply(call) != "Y") return Visit::goes_on;
     p.hit_points = p.constitution;
     // Provisions are set to these amounts, even below what was carried; intended.
     p.food = 20;
@@ -44,18 +41,20 @@ void camp(world::Call& call) {
     player::save_and_leave(call);
 }
 
+const Choice choices[] = {{'M', meditate}, {'C', camp}, {'L', leave}};
+
 }  // namespace
 
 void visit_homestead(world::Call& call) {
     for (;;) {
         door::send_line(call, "You are welcomed by your obedient staff.");
         door::send_text(call, "Do you wish to <M>editate, <C>amp, or <L>eave ?");
-        switch (door::key_position(menu_keys, door::get_reply(call))) {
-        case 1: break;
-        case 3: camp(call); break;
-        case 4: world::show_map(call); return;
-        default: meditate(call); break;  // a reply not in the menu meditates too
-        }
+        std::string reply = door::get_reply(call);
+        const Choice* choice = door::chosen(choices, reply);
+        // "?" and an empty reply ask again without a word; a reply found
+        // nowhere in the menu meditates, as M does.
+        if (!choice && door::key_position(door::menu_keys(choices), reply) == 1) continue;
+        if ((choice ? choice->run : meditate)(call) == Visit::over) return;
     }
 }
 

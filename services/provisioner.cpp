@@ -4,16 +4,14 @@
 #include "services/provisioner.hpp"
 
 #include "door/input.hpp"
+#include "door/menu.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "player/numbers.hpp"
-#include "world/call.hpp"
-#include "world/map_view.hpp"
+#include "services/choice.hpp"
 
 namespace orv::services {
 namespace {
-
-const std::string menu_keys = "?FWL";
 
 struct Provision {
     const char* name;
@@ -22,39 +20,42 @@ struct Provision {
 
 constexpr Provision food{"Food", 2, 10}, water{"Water", 5, 2};
 
-void buy(world::Call& call, const Provision& item, std::int16_t& stock) {
+Visit buy(world::Call& call, const Provision& item, std::int16_t& stock) {
     auto& p = call.player();
     door::send_line(call, std::string(item.name) + " costs 1 gp per " + door::number_text(item.units_per_gold) + " days.");
     door::send_text(call, "Purchase how many gold pieces worth? ");
     double sum = door::numeric_value(door::get_reply(call));
     if (sum > p.gold || sum < 1) {
         door::send_line(call, "Sorry we cannot help you.");
-        return;
+        return Visit::goes_on;
     }
     stock = player::store16(stock + item.units_per_gold * sum);
     double most = item.carried_per_strength * p.strength;
     if (stock > most) stock = player::store16(most);
     // The whole sum is paid even when the load was cut to what can be carried.
     p.gold = player::store16(p.gold - sum);
+    return Visit::goes_on;
 }
+
+const Choice choices[] = {
+    {'F', [](world::Call& call) { return buy(call, food, call.player().food); }},
+    {'W', [](world::Call& call) { return buy(call, water, call.player().water); }},
+    {'L', leave},
+};
 
 }  // namespace
 
-void provisioner(world::Call& call) {
-    auto& p = call.player();
+void visit_provisioner(world::Call& call) {
     for (;;) {
         door::send_blank(call);
         door::send_line(call, "Dost thou wish to purchase");
         door::send_text(call, "<F>ood, <W>ater, or to <L>eave? ");
-        switch (door::key_position(menu_keys, door::get_reply(call))) {
-        case 2: buy(call, food, p.food); break;
-        case 3: buy(call, water, p.water); break;
-        case 4: world::show_map(call); return;
-        default:
-            door::send_line(call, "Pardon, sire?");
-            door::send_blank(call);
-            break;
+        if (const Choice* choice = door::chosen(choices, door::get_reply(call))) {
+            if (choice->run(call) == Visit::over) return;
+            continue;
         }
+        door::send_line(call, "Pardon, sire?");
+        door::send_blank(call);
     }
 }
 

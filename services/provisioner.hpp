@@ -7,6 +7,6 @@ struct Call;
 namespace orv::services {
 
 // Food and water for gold, up to what the character's strength can carry.
-void provisioner(world::Call& call);
+void visit_provisioner(world::Call& call);
 
 }  // namespace orv::services

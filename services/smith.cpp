@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "door/input.hpp"
+#include "door/menu.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "player/name_tables.hpp"
@@ -19,7 +20,6 @@ namespace {
 using door::number_text;
 using door::send_line;
 
-const std::string menu_keys = "?AWL";
 
 // The price factor in hundredths (80..99 or 101..120), drawn once a visit;
 // kept whole so that prices are exact.
@@ -84,6 +84,14 @@ bool buy_weapon(world::Call& call, int price_factor) {
     return true;
 }
 
+// A purchase the smith offers; none for Leave.
+struct Choice {
+    char key;
+    bool (*buy)(world::Call&, int price_factor);
+};
+
+const Choice choices[] = {{'A', buy_armour}, {'W', buy_weapon}, {'L', nullptr}};
+
 }  // namespace
 
 void visit_smith(world::Call& call) {
@@ -92,17 +100,17 @@ void visit_smith(world::Call& call) {
     int price_factor = draw_price_factor(call);
     for (;;) {
         door::send_text(call, "'Dost thou wish to purchase <W>eapon, <A>rmor, or to <L>eave?' ");
-        bool bought = true;
-        switch (door::key_position(menu_keys, door::get_reply(call))) {
-        case 2: bought = buy_armour(call, price_factor); break;
-        case 3: bought = buy_weapon(call, price_factor); break;
-        case 4: world::show_map(call); return;
-        default:
+        const Choice* choice = door::chosen(choices, door::get_reply(call));
+        if (!choice) {
             send_line(call, "Pardon, sire?");
             door::send_blank(call);
             continue;
         }
-        if (!bought) {
+        if (!choice->buy) {
+            world::show_map(call);
+            return;
+        }
+        if (!choice->buy(call, price_factor)) {
             refused(call);
             world::show_map(call);
             return;

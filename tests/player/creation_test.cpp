@@ -124,14 +124,13 @@ TEST(LifePoints, RefusalsAndTrades) {
     p.dexterity = 0;
     p.constitution = 10;
     p.intelligence = 10;
-    call.life_points = 1;
     // add S (cost 2) and C (cost 3) refused, add D allowed; subtract D twice,
     // the second below 0 refused; subtract S gives two points back; bad answers.
     h.type("a\rs\ra\rc\ra\rd\rs\rd\rs\rd\rs\rs\rx\ra\rz\rq\r");
-    allocate_life_points(call);
+    double left = allocate_life_points(call, 1, player::AttributeFloors{});
     EXPECT_EQ(p.strength, 11);
     EXPECT_EQ(p.dexterity, 0);
-    EXPECT_DOUBLE_EQ(call.life_points, 3);
+    EXPECT_DOUBLE_EQ(left, 3);
     std::size_t refusals = 0;
     for (std::size_t at = 0; (at = h.received().find("Your request is not possible.", at)) != std::string::npos; ++at)
         ++refusals;
@@ -150,9 +149,8 @@ TEST(LifePoints, LevelFromTheAttributeSum) {
         auto& call = h.ready_call();
         auto& p = call.player();
         p.strength = p.dexterity = p.constitution = p.intelligence = static_cast<std::int16_t>(c.each);
-        call.life_points = 0;
         h.type("q\r");
-        allocate_life_points(call);
+        allocate_life_points(call, 0, player::AttributeFloors{});
         EXPECT_EQ(p.level, c.level) << c.each;
     }
 }
@@ -162,12 +160,10 @@ TEST(LifePoints, FloorsHoldForTheTrainer) {
     auto& call = h.ready_call();
     auto& p = call.player();
     p.strength = 15;
-    call.attribute_floor = {15, 0, 0, 0};
-    call.life_points = 4;
     h.type("s\rs\ra\rs\rq\r");
-    allocate_life_points(call);
+    double left = allocate_life_points(call, 4, player::AttributeFloors{15, 0, 0, 0});
     EXPECT_EQ(p.strength, 16);
-    EXPECT_DOUBLE_EQ(call.life_points, 2);
+    EXPECT_DOUBLE_EQ(left, 2);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace orv::test {
 namespace {
 
 struct Healer : CallFixture {
-    std::string visit(const std::string& replies) { return run(replies + "l\r", services::healer_trainer); }
+    std::string visit(const std::string& replies) { return run(replies + "l\r", services::visit_healer_trainer); }
 };
 
 const std::string menu = "\r\nDost thou <H>eal wounds, <T>rain or <L>eave? ";

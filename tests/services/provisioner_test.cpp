@@ -8,7 +8,7 @@ namespace orv::test {
 namespace {
 
 struct Town : CallFixture {
-    std::string visit(const std::string& replies) { return run(replies + "l\r", services::provisioner); }
+    std::string visit(const std::string& replies) { return run(replies + "l\r", services::visit_provisioner); }
 };
 
 const std::string menu = "\r\nDost thou wish to purchase\r\n<F>ood, <W>ater, or to <L>eave? ";
