@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_support.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "player/roster.hpp"
 #include "player/roster_merge.hpp"

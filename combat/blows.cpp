@@ -96,7 +96,7 @@ void opponent_damage(Call& call, int location) {
 }  // namespace
 
 void player_blow(Call& call) {
-    if (call.combat.pending_spell > no_spell) {
+    if (call.combat.pending_spell != PendingSpell::none) {
         resolve_spell(call);
         return;
     }
@@ -174,9 +174,9 @@ void resolve_spell(Call& call) {
     auto& p = call.player();
     auto& state = call.combat;
     call.state.text_colour = 5;
-    if (state.pending_spell == shield_spell) {
+    if (state.pending_spell == PendingSpell::shield) {
         send_line(call, "Your magical shield appears!");
-    } else if (state.pending_spell == heal_spell) {
+    } else if (state.pending_spell == PendingSpell::heal) {
         p.hit_points = player::store16(std::min<double>(p.hit_points + state.cast_points, p.constitution));
         state.cast_points = 0;
         send_line(call, "Your wounds heal magically!");
@@ -184,7 +184,7 @@ void resolve_spell(Call& call) {
         send_line(call, "Your spell FAILS!");
     }
     call.state.text_colour = 4;
-    state.pending_spell = no_spell;
+    state.pending_spell = PendingSpell::none;
 }
 
 }  // namespace orv::combat

@@ -14,7 +14,7 @@ struct Opponent {
     int strength = 0, constitution = 0, hit_points = 0, dexterity = 0, weapon = 0, gold = 0;
 };
 
-enum PendingSpell { no_spell = 0, failed_spell = 1, shield_spell = 2, heal_spell = 3 };
+enum class PendingSpell { none, failed, shield, heal };
 
 // Never reset when a fight begins: a stumble's bonus carries into the next
 // attack roll anywhere in the call.
@@ -22,7 +22,7 @@ struct CombatState {
     int next_roll_bonus = 0;
     bool full_fury = false;
     double cast_points = 0;
-    int pending_spell = no_spell;
+    PendingSpell pending_spell = PendingSpell::none;
 };
 
 struct Call : world::Call {

@@ -23,10 +23,10 @@ Next cast_spell(Call& call) {
     // Any other letter fails like a cast without the points for it.
     if (affordable && (letter == "S" || letter == "H")) {
         p.spell_points = player::store16(p.spell_points - points);
-        state.pending_spell = letter == "S" ? shield_spell : heal_spell;
+        state.pending_spell = letter == "S" ? PendingSpell::shield : PendingSpell::heal;
         state.cast_points = points;
     } else {
-        state.pending_spell = failed_spell;
+        state.pending_spell = PendingSpell::failed;
     }
     return Next::fight;
 }

@@ -10,10 +10,7 @@
 
 namespace orv::door {
 
-double seconds_now(Link& link) {
-    auto now = link.clock.local_now();
-    return now.hour * 3600.0 + now.minute * 60.0 + now.second;
-}
+double seconds_now(Link& link) { return platform::seconds_of_day(link.clock.local_now()); }
 
 double call_time(Link& link) {
     return link.base_seconds + std::floor(link.clock.steady_seconds() - link.base_steady);

@@ -7,6 +7,9 @@ struct LocalTime {
     int hour = 0, minute = 0, second = 0;
 };
 
+// The time of day in seconds since midnight.
+inline double seconds_of_day(const LocalTime& t) { return t.hour * 3600.0 + t.minute * 60.0 + t.second; }
+
 class Clock {
 public:
     virtual ~Clock() = default;

@@ -1,5 +1,7 @@
-// The exclusive advisory locks beside the player file: waited for in the
-// kernel's queue, with a look at the call now and then and a limit.
+// The locks are waited for in the kernel's queue, with a look at the call
+// now and then and a limit.
+
+#include "platform/file_lock.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +14,6 @@
 #include <csignal>
 
 #include "platform/error.hpp"
-#include "platform/files.hpp"
 
 namespace orv::platform {
 

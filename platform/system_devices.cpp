@@ -25,6 +25,13 @@
 namespace orv::platform {
 namespace {
 
+// The values of ORVDOOR_COM1 that mean standard input and output rather than
+// a device: as they come, or through the telnet filter.
+constexpr const char* stdio_device = "stdio";
+constexpr const char* telnet_device = "telnet";
+
+bool on_standard_streams(const std::string& device) { return device == stdio_device || device == telnet_device; }
+
 std::string environment_or(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
     return value && *value ? value : fallback;
@@ -42,16 +49,16 @@ std::string SystemDevices::device_for(const std::string& port) const {
 
 bool SystemDevices::is_stdio(const std::string& port) {
     std::string device = device_for(port);
-    return device == "stdio" || device == "telnet";
+    return on_standard_streams(device);
 }
 
 std::unique_ptr<Line> SystemDevices::open_line(const std::string& port, long speed, bool seven_even_one) {
     std::string device = device_for(port);
     if (device.empty()) throw DoorError{err::device_unavailable};
-    if (device == "stdio") return open_stdio_line();
+    if (device == stdio_device) return open_stdio_line();
     // A raw telnet connection nobody has negotiated on: the door offers to
     // echo and to suppress go-ahead, so each key comes at once and once only.
-    if (device == "telnet") return std::make_unique<TelnetLine>(open_stdio_line(), true);
+    if (device == telnet_device) return std::make_unique<TelnetLine>(open_stdio_line(), true);
     return open_serial_line(device, speed, seven_even_one);
 }
 
@@ -92,7 +99,7 @@ bool SystemDevices::is_own_terminal(const std::string& port, int handle) {
         if (::fstat(handle, &info) != 0) return false;
     } else {
         std::string device = device_for(port);
-        if (device.empty() || device == "stdio" || device == "telnet" || ::stat(device.c_str(), &info) != 0) return false;
+        if (device.empty() || on_standard_streams(device) || ::stat(device.c_str(), &info) != 0) return false;
     }
     if (!S_ISCHR(info.st_mode)) return false;
     auto own = controlling_terminal();
@@ -119,7 +126,7 @@ std::unique_ptr<Console> SystemDevices::open_console() {
 bool SystemDevices::probe_carrier(const std::string& port) {
     std::string device = device_for(port);
     if (device.empty()) return false;
-    if (device == "stdio" || device == "telnet") {
+    if (on_standard_streams(device)) {
         pollfd wait{STDIN_FILENO, POLLRDHUP, 0};
         return !(::poll(&wait, 1, 0) > 0 && (wait.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)));
     }
@@ -132,7 +139,7 @@ bool SystemDevices::probe_carrier(const std::string& port) {
 
 void SystemDevices::raise_dtr(const std::string& port) {
     std::string device = device_for(port);
-    if (!device.empty() && device != "stdio" && device != "telnet") raise_serial_dtr(device);
+    if (!device.empty() && !on_standard_streams(device)) raise_serial_dtr(device);
 }
 
 void SystemDevices::wait_for_input(Line* line, Console& console, double timeout_seconds) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "player/player_call.hpp"
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "door/link.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "player/dice.hpp"
 #include "player/roster.hpp"

@@ -1,5 +1,6 @@
 #include "door/exits.hpp"
 #include "door/output.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "player/player_call.hpp"
 #include "player/roster_merge.hpp"

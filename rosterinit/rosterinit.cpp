@@ -1,6 +1,7 @@
 #include "rosterinit/rosterinit.hpp"
 
 #include "platform/error.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "player/roster.hpp"
 

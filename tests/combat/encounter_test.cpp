@@ -221,7 +221,7 @@ TEST_F(Encounter, CastChoices) {
                   std::string::npos)
             << c.letter << c.points;
         EXPECT_EQ(hero().spell_points, c.spell_points_after) << c.letter << c.points;
-        EXPECT_EQ(call->combat.pending_spell, combat::no_spell);
+        EXPECT_EQ(call->combat.pending_spell, combat::PendingSpell::none);
     }
 }
 

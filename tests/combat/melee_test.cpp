@@ -175,13 +175,13 @@ TEST_F(Fight, StateLinesMeasureAgainstTheCallersConstitution) {
 TEST_F(Fight, ShieldAndHealInPlaceOfTheFirstBlow) {
     hero().hit_points = 40;
     foe().weapon = 2;
-    call->combat.pending_spell = combat::shield_spell;
+    call->combat.pending_spell = combat::PendingSpell::shield;
     call->combat.cast_points = 3;
     blow(5, 50);
     std::string got = run("n\r", melee);
     EXPECT_EQ(got.substr(0, 30), "Your magical shield appears!\r\n");
     EXPECT_NE(got.find("His blow does 3 pts of damage.\r\n37 pts remain."), std::string::npos);
-    EXPECT_EQ(call->combat.pending_spell, combat::no_spell);
+    EXPECT_EQ(call->combat.pending_spell, combat::PendingSpell::none);
     EXPECT_DOUBLE_EQ(call->combat.cast_points, 3);
 
     // Slower, the heal comes after the opponent's blow, which its points
@@ -189,7 +189,7 @@ TEST_F(Fight, ShieldAndHealInPlaceOfTheFirstBlow) {
     hero().hit_points = 10;
     hero().constitution = 15;
     foe().dexterity = 16;
-    call->combat.pending_spell = combat::heal_spell;
+    call->combat.pending_spell = combat::PendingSpell::heal;
     call->combat.cast_points = 10;
     blow(5, 50);
     got = run("n\r", melee);
@@ -198,7 +198,7 @@ TEST_F(Fight, ShieldAndHealInPlaceOfTheFirstBlow) {
     EXPECT_EQ(hero().hit_points, 15);
     EXPECT_DOUBLE_EQ(call->combat.cast_points, 0);
 
-    call->combat.pending_spell = combat::failed_spell;
+    call->combat.pending_spell = combat::PendingSpell::failed;
     EXPECT_EQ(run("", player_blow), "Your spell FAILS!\r\n");
 }
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"

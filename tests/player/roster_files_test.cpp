@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/error.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "player/player_call.hpp"
 #include "player/roster.hpp"
