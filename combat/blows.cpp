@@ -104,7 +104,7 @@ void player_blow(Call& call) {
     Attack attack = roll_attack(call, p.dexterity - p.strength);
     const std::string& loc = player::NameTables::location_name(attack.location);
     send_blank(call);
-    call.state.text_colour = 5;
+    call.output.text_colour = 5;
     switch (player_band(attack.total)) {
     case Band::stumble:
         send_line(call, "You stumble and lower your defenses.");
@@ -130,7 +130,7 @@ void player_blow(Call& call) {
         player_damage(call);
         break;
     }
-    call.state.text_colour = 4;
+    call.output.text_colour = 4;
 }
 
 void opponent_blow(Call& call) {
@@ -138,7 +138,7 @@ void opponent_blow(Call& call) {
     Attack attack = roll_attack(call, 0);
     const std::string& loc = player::NameTables::location_name(attack.location);
     send_blank(call);
-    call.state.text_colour = 14;
+    call.output.text_colour = 14;
     switch (opponent_band(attack.total)) {
     case Band::stumble:
         send_line(call, "He stumbles and lowers his defenses.");
@@ -167,13 +167,13 @@ void opponent_blow(Call& call) {
         opponent_damage(call, attack.location);
         break;
     }
-    call.state.text_colour = 4;
+    call.output.text_colour = 4;
 }
 
 void resolve_spell(Call& call) {
     auto& p = call.player();
     auto& state = call.combat;
-    call.state.text_colour = 5;
+    call.output.text_colour = 5;
     if (state.pending_spell == PendingSpell::shield) {
         send_line(call, "Your magical shield appears!");
     } else if (state.pending_spell == PendingSpell::heal) {
@@ -183,7 +183,7 @@ void resolve_spell(Call& call) {
     } else {
         send_line(call, "Your spell FAILS!");
     }
-    call.state.text_colour = 4;
+    call.output.text_colour = 4;
     state.pending_spell = PendingSpell::none;
 }
 

@@ -1,29 +1,16 @@
 #pragma once
-// The call clock. What is shown uses the time of day; every deadline (the end
-// of the call, a reply's inactivity limit, chat credit) is kept on call time:
-// the time of day at start plus whole seconds since, counting on past
-// midnight, so a call that runs over midnight still ends.
-
-#include <string>
+// The caller's time limit: the end of the call once its time is up, and the
+// warnings in its last minutes. Both run after every output.
 
 namespace orv::door {
 
 struct Link;
 
-// Time of day in whole seconds, 0 to 86399.
-double seconds_now(Link& link);
-// Call time in whole seconds (equals seconds_now until midnight passes).
-double call_time(Link& link);
-// Seconds of waiting until call time passes `deadline`.
-double seconds_until_past(Link& link, double deadline);
-
-std::string time_of_day_text(Link& link);  // hh:mm:ss
-std::string date_text(Link& link);         // mm-dd-yyyy
-
-void start_call_clock(Link& link);
-// After every output: ends the call once its time is up.
+// Ends the call once its time is up.
 void check_time_limit(Link& link);
-// After every output: the warning in the last minutes of the call.
+// The warning in the last minutes of the call.
 void check_time_warning(Link& link, bool mid_line);
+// Both, as every output is followed by them; `mid_line` after a prompt.
+void after_output(Link& link, bool mid_line);
 
 }  // namespace orv::door

@@ -1,6 +1,6 @@
 #include "door/exits.hpp"
 
-#include "door/call_clock.hpp"
+#include "door/call_time.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "platform/error.hpp"
@@ -22,8 +22,6 @@ ExitStatus startup_exit(Link& link, const std::string& message) {
 }
 
 }  // namespace
-
-void end_call(Link&, ExitStatus status) { throw CallEnded{status}; }
 
 void return_to_bbs(Link& link) {
     link.parting = "Returning to " + link.config.bbs_name;
@@ -50,7 +48,7 @@ ExitStatus handle_error(Link& link, int number) {
     // The log line is kept even when showing it ends the call some other way.
     try {
         if (!state.local_mode && !link.line) state.local_mode = true;  // failed before the line was open
-        write_output(link, entry, true, false);
+        show(link, entry, true);
         if (link.console->headless()) link.devices.report(entry);
     } catch (const CallEnded&) {
     } catch (const platform::DoorError&) {

@@ -1,15 +1,13 @@
 #pragma once
 // Every way a call ends, and the one handler for failures.
 
+#include "door/ending.hpp"
 #include "door/link.hpp"
 
 namespace orv::door {
 
 // The normal end: "Returning to" the BBS.
 [[noreturn]] void return_to_bbs(Link& link);
-
-// Ends the call with the given status; nothing is saved.
-[[noreturn]] void end_call(Link& link, ExitStatus status);
 
 // Handles a failure raised anywhere in the call with its error number and
 // returns the exit status: the two start-up messages, or the log line shown

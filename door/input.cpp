@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "door/call_clock.hpp"
-#include "door/exits.hpp"
+#include "door/call_time.hpp"
+#include "door/ending.hpp"
 #include "door/link.hpp"
 #include "door/output.hpp"
 #include "door/sysop_keys.hpp"
@@ -28,11 +28,11 @@ struct Block {
 // the line holds now, all of it at once.
 Block next_block(Link& link) {
     auto& state = link.state;
-    if (!state.pending_input.empty()) return {std::exchange(state.pending_input, {}), Source::stacked};
+    if (!link.input.pending_input.empty()) return {std::exchange(link.input.pending_input, {}), Source::stacked};
     check_carrier(link);
-    if (!state.typed_keys.empty()) {
-        std::string key = std::move(state.typed_keys.front());
-        state.typed_keys.pop_front();
+    if (!link.input.typed_keys.empty()) {
+        std::string key = std::move(link.input.typed_keys.front());
+        link.input.typed_keys.pop_front();
         return {std::move(key), Source::key};
     }
     if (state.local_mode) return {};
@@ -41,7 +41,7 @@ Block next_block(Link& link) {
 
 void wait_for_character(Link& link) {
     auto& state = link.state;
-    double timeout = state.local_mode ? -1 : seconds_until_past(link, state.idle_deadline);
+    double timeout = state.local_mode ? -1 : seconds_until_past(link, link.input.idle_deadline);
     link.devices.wait_for_input(state.local_mode ? nullptr : link.line.get(), *link.console, timeout);
 }
 
@@ -56,8 +56,8 @@ struct Echo {
 
 void erase_last(Link& link, Echo& echo) {
     auto& state = link.state;
-    if (state.reply_text.empty()) return;
-    state.reply_text.pop_back();
+    if (link.input.reply_text.empty()) return;
+    link.input.reply_text.pop_back();
     if (!echo.screen.empty()) link.console->write(std::exchange(echo.screen, {}));
     link.console->erase_char();
     if (!state.local_mode) echo.line += "\b \b";
@@ -71,16 +71,15 @@ void take_character(Link& link, Echo& echo, const std::string& c) {
     if (code < 32 || code > 128) return;
     if (state.local_mode || state.snoop_on) echo.screen += c;
     if (!state.local_mode) echo.line += c;
-    if (state.reply_text.size() >= reply_limit) return;
-    state.reply_text += c;
-    state.last_output_text = c;
-    state.no_line_end = true;
+    if (link.input.reply_text.size() >= reply_limit) return;
+    link.input.reply_text += c;
+    link.output.last_output_text = c;
+    link.output.no_line_end = true;
 }
 
 // Works through a block up to a reply's end; true when it came. What
 // follows the end goes back where the block came from.
 bool take_block(Link& link, Block& block) {
-    auto& state = link.state;
     Echo echo;
     if (block.source == Source::key) {
         if (block.bytes[0] == '\r') return true;
@@ -94,38 +93,38 @@ bool take_block(Link& link, Block& block) {
     echo.flush(link);
     if (end == std::string::npos) return false;
     std::string rest = block.bytes.substr(end + 1);
-    if (block.source == Source::stacked) state.pending_input = rest + state.pending_input;
-    else state.line_unread = rest + state.line_unread;
+    if (block.source == Source::stacked) link.input.pending_input = rest + link.input.pending_input;
+    else link.input.line_unread = rest + link.input.line_unread;
     return true;
 }
 
 }  // namespace
 
 std::string take_line_bytes(Link& link) {
-    if (!link.state.line_unread.empty()) return std::exchange(link.state.line_unread, {});
+    if (!link.input.line_unread.empty()) return std::exchange(link.input.line_unread, {});
     return link.line->read_waiting();
 }
 
 namespace {
 
-void stack_further_replies(DoorState& state) {
-    auto semicolon = state.reply_text.find(';');
+void stack_further_replies(Link& link) {
+    auto semicolon = link.input.reply_text.find(';');
     if (semicolon == std::string::npos) return;
-    state.pending_input += state.reply_text.substr(semicolon + 1);
-    for (char& c : state.pending_input)
+    link.input.pending_input += link.input.reply_text.substr(semicolon + 1);
+    for (char& c : link.input.pending_input)
         if (c == ';') c = '\r';
-    state.pending_input += '\r';
-    state.reply_text.resize(semicolon);
+    link.input.pending_input += '\r';
+    link.input.reply_text.resize(semicolon);
 }
 
 }  // namespace
 
 std::string get_reply(Link& link) {
     auto& state = link.state;
-    state.reply_text.clear();
-    state.idle_deadline = call_time(link) + 60 * numeric_value(link.config.idle_minutes_text);
+    link.input.reply_text.clear();
+    link.input.idle_deadline = call_time(link) + 60 * numeric_value(link.config.idle_minutes_text);
     for (;;) {
-        if (!state.local_mode && call_time(link) > state.idle_deadline) {
+        if (!state.local_mode && call_time(link) > link.input.idle_deadline) {
             link.parting = "NO INPUT IN " + link.config.idle_minutes_text + " MINUTES! YOU'RE LOGGED OFF!";
             link.state.ending = true;
             send_line(link, link.parting);
@@ -144,9 +143,9 @@ std::string get_reply(Link& link) {
         }
         check_carrier(link);
     }
-    stack_further_replies(state);
-    state.no_line_end = false;
-    return upper_cased(state.reply_text);
+    stack_further_replies(link);
+    link.output.no_line_end = false;
+    return upper_cased(link.input.reply_text);
 }
 
 }  // namespace orv::door

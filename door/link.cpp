@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "door/call_clock.hpp"
 
 namespace orv::door {
 
@@ -12,7 +11,7 @@ Link::Link(platform::Devices& devices_, platform::Clock& clock_, std::string fol
       folder(std::move(folder_)),
       arguments(std::move(arguments_)),
       console(std::make_unique<platform::HeadlessConsole>()) {
-    base_seconds = seconds_now(*this);
+    base_seconds = platform::seconds_of_day(clock.local_now());
     base_steady = clock.steady_seconds();
 }
 

@@ -15,7 +15,7 @@
 namespace orv::door {
 
 struct DoorConfig {
-    std::string sysop_first_name, sysop_last_name, drop_file_path, com_port, bbs_name, unused;
+    std::string sysop_first_name, sysop_last_name, drop_file_path, com_port, bbs_name;
     std::string idle_minutes_text;
     double time_limit_minutes = 0;
 };
@@ -27,11 +27,13 @@ struct CallerInfo {
 
 enum class StartupStep { none, configuration, drop_file };
 
+// What the start-up found and the call's way of ending.
 struct DoorState {
     std::string game_name = "Orvanth";
     bool local_mode = false;
     bool snoop_on = true;
-    bool colour_on = false;
+    // The UART register addresses of the port, as the door's configuration
+    // defines them; they name the port rather than address it on Linux.
     int modem_control_port = 0, modem_status_port = 0;
     std::string node_text, start_time_text;
     double speed_override = 0;
@@ -41,28 +43,41 @@ struct DoorState {
     std::string drop_file_override;
     StartupStep step = StartupStep::none;
     bool ports_chosen = false;
+    // An exit message is on its way: no time warning may follow it.
+    bool ending = false;
+    bool handling_error = false;
+};
 
+// Output's part (output.cpp).
+struct OutputState {
+    bool colour_on = false;
+    int text_colour = 0, back_colour = 0;
     std::string last_output_text;
     bool no_line_end = false;
-    int text_colour = 0, back_colour = 0;
+};
 
+// Input's part (input.cpp).
+struct InputState {
     std::string reply_text, pending_input;
     // Bytes the line gave after the end of the last reply.
     std::string line_unread;
     double idle_deadline = 0;
     // Keys read from the local keyboard while watching for the hot keys.
     std::deque<std::string> typed_keys;
+};
 
-    double call_start = 0, call_end = 0;
+// The call clock's part (call_clock.cpp).
+struct TimingState {
+    double call_end = 0;
     bool clock_running = false;
     bool warning_armed = true;
     int warned_minutes = 5;
-    bool in_after_output = false;
+};
 
+// The sysop keys' part (sysop_keys.cpp): a key pressed while its own handler
+// runs is not run again inside it.
+struct SysopKeysState {
     bool in_time_change = false, in_chat = false, time_changed_in_chat = false;
-    // An exit message is on its way: no time warning may follow it.
-    bool ending = false;
-    bool handling_error = false;
 };
 
 // How a call ends; the value is the program's exit status.
@@ -99,6 +114,10 @@ struct Link {
     DoorConfig config;
     CallerInfo caller;
     DoorState state;
+    OutputState output;
+    InputState input;
+    TimingState timing;
+    SysopKeysState keys;
 
     // The clock reading the call's deadlines are kept on (see call_clock.hpp).
     double base_seconds = 0, base_steady = 0;

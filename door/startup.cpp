@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "door/call_clock.hpp"
+#include "door/call_time.hpp"
 #include "door/door32.hpp"
 #include "door/exits.hpp"
 #include "door/link.hpp"
@@ -28,7 +28,6 @@ void read_configuration(Link& link) {
     config.drop_file_path = fields[2];
     config.com_port = fields[3];
     config.bbs_name = fields[4];
-    config.unused = fields[5];
     config.idle_minutes_text = fields[6];
     config.time_limit_minutes = numeric_value(fields[7]);
     bool com1 = config.com_port == "COM1";

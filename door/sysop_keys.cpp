@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "door/call_clock.hpp"
+#include "door/call_time.hpp"
 #include "door/link.hpp"
-#include "door/output.hpp"
+#include "door/screen_and_line.hpp"
 #include "door/text.hpp"
 
 namespace orv::door {
@@ -17,6 +18,13 @@ void place(std::string& row, std::size_t column, const std::string& text) {
     std::size_t at = column - 1;
     if (at >= row.size()) return;
     row.replace(at, std::min(text.size(), row.size() - at), text.substr(0, row.size() - at));
+}
+
+// The keys' own messages: output without the keyboard, since they run from
+// it, but with the time checks every output has.
+void announce(Link& link, const std::string& text) {
+    show(link, text, true);
+    after_output(link, false);
 }
 
 void run_hot_key(Link& link, platform::HotKey key) {
@@ -49,7 +57,7 @@ void chat_character(Link& link, const std::string& bytes) {
 
 void service_keyboard(Link& link) {
     while (auto key = link.console->read_key()) {
-        if (key->hot == platform::HotKey::none) link.state.typed_keys.push_back(std::move(key->bytes));
+        if (key->hot == platform::HotKey::none) link.input.typed_keys.push_back(std::move(key->bytes));
         else run_hot_key(link, key->hot);
     }
 }
@@ -88,49 +96,48 @@ void toggle_snoop(Link& link) {
 }
 
 void change_time_limit(Link& link) {
-    auto& state = link.state;
-    if (state.in_time_change) return;
-    state.in_time_change = true;
-    double minutes_left = std::floor((state.call_end - call_time(link)) / 60);
+    if (link.keys.in_time_change) return;
+    link.keys.in_time_change = true;
+    double minutes_left = std::floor((link.timing.call_end - call_time(link)) / 60);
     link.console->write("Minutes till user forced off? [" + number_text(minutes_left) + " ] ");
     link.console->write("? ");
     // The call is frozen while the sysop types, but a hang-up still ends it.
     std::string typed = link.console->read_line([&] { check_carrier(link); });
     if (!typed.empty()) {
         double minutes = numeric_value(typed);
-        send_line(link, "YOU MUST BE OFF in" + number_text(minutes) + " minutes!");
-        send_line(link, "Please complete what you are doing within that time");
-        state.call_end = call_time(link) + 60 * minutes;
-        state.time_changed_in_chat = state.in_chat;
-        if (state.warned_minutes < 5) state.warned_minutes = 5;
-        send_blank(link);
-        state.reply_text.clear();
-        state.pending_input.clear();
+        announce(link, "YOU MUST BE OFF in" + number_text(minutes) + " minutes!");
+        announce(link, "Please complete what you are doing within that time");
+        link.timing.call_end = call_time(link) + 60 * minutes;
+        link.keys.time_changed_in_chat = link.keys.in_chat;
+        if (link.timing.warned_minutes < 5) link.timing.warned_minutes = 5;
+        announce(link, "");
+        link.input.reply_text.clear();
+        link.input.pending_input.clear();
     }
-    state.in_time_change = false;
+    link.keys.in_time_change = false;
 }
 
 void chat(Link& link) {
     auto& state = link.state;
     // The sysop is the player in local mode; there is nobody to chat with.
-    if (state.local_mode || state.in_chat) return;
-    state.in_chat = true;
-    state.time_changed_in_chat = false;
-    double time_left = state.call_end - call_time(link);
-    std::string saved_text = state.last_output_text;
-    state.no_line_end = false;
-    send_blank(link);
-    send_blank(link);
+    if (state.local_mode || link.keys.in_chat) return;
+    link.keys.in_chat = true;
+    link.keys.time_changed_in_chat = false;
+    double time_left = link.timing.call_end - call_time(link);
+    std::string saved_text = link.output.last_output_text;
+    link.output.no_line_end = false;
+    announce(link, "");
+    announce(link, "");
     link.console->write("SysOp - Hit ESC to exit chat mode");
     link.console->new_line();
-    send_line(link, "Yo!  This is " + link.config.sysop_first_name + ",");
+    announce(link, "Yo!  This is " + link.config.sysop_first_name + ",");
     for (;;) {
         std::string bytes;
         // What the caller typed ahead of the chat comes first.
         int byte = -1;
-        if (!state.line_unread.empty()) {
-            byte = static_cast<unsigned char>(state.line_unread[0]);
-            state.line_unread.erase(0, 1);
+        if (!link.input.line_unread.empty()) {
+            byte = static_cast<unsigned char>(link.input.line_unread[0]);
+            link.input.line_unread.erase(0, 1);
         } else {
             byte = link.line->read_byte();
         }
@@ -153,13 +160,13 @@ void chat(Link& link) {
         chat_character(link, bytes);
     }
     // A time change made during chat holds; otherwise chat is not charged.
-    if (!state.time_changed_in_chat) state.call_end = call_time(link) + time_left;
-    state.idle_deadline = call_time(link) + 240;
-    send_blank(link);
-    state.reply_text.clear();
-    send_line(link, "Chat mode terminated");
-    send_line(link, saved_text);
-    state.in_chat = false;
+    if (!link.keys.time_changed_in_chat) link.timing.call_end = call_time(link) + time_left;
+    link.input.idle_deadline = call_time(link) + 240;
+    announce(link, "");
+    link.input.reply_text.clear();
+    announce(link, "Chat mode terminated");
+    announce(link, saved_text);
+    link.keys.in_chat = false;
 }
 
 }  // namespace orv::door

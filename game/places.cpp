@@ -63,7 +63,7 @@ void enter(combat::Call& call, PlaceKind place_kind) {
 
 void arrive_at_place(combat::Call& call, const world::Tile& place) {
     if (place.place == PlaceKind::none) return;
-    if (place.place_colour >= 0) call.state.text_colour = place.place_colour;
+    if (place.place_colour >= 0) call.output.text_colour = place.place_colour;
     if (enters(call, place)) {
         enter(call, place.place);
         return;

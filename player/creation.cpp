@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "door/call_clock.hpp"
+#include "door/call_time.hpp"
 #include "door/input.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"

@@ -1,6 +1,6 @@
 #include "player/game_entry.hpp"
 
-#include "door/call_clock.hpp"
+#include "door/call_time.hpp"
 #include "door/exits.hpp"
 #include "door/input.hpp"
 #include "door/output.hpp"
@@ -76,7 +76,7 @@ int find_caller_slot(const PlayerCall& call) {
 
 void game_entry(PlayerCall& call) {
     door::send_text(call, "Do you want color graphics? <Y/N>");
-    call.state.colour_on = door::get_reply(call) == "Y";
+    call.output.colour_on = door::get_reply(call) == "Y";
     // Held from before the look-up to the end of the call, so one caller on
     // two nodes cannot make two characters before either is saved.
     call.caller_lock = platform::FileLock::try_lock_transient(caller_lock_path(roster_path(call), caller_key(call)));

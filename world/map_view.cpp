@@ -55,7 +55,7 @@ void show_map(Call& call) {
     const auto& me = call.player();
     int sight = player::roll(call, 1, 200);
     door::send_blank(call);
-    call.state.text_colour = 11;
+    call.output.text_colour = 11;
     door::send_line(call, "#############");
     for (int row = me.map_y - 3; row <= me.map_y + 3; ++row) {
         std::string line = "#";
@@ -63,11 +63,11 @@ void show_map(Call& call) {
         door::send_line(call, line + "#");
     }
     door::send_line(call, "#############");
-    call.state.text_colour = 1;
+    call.output.text_colour = 1;
     door::send_line(call, "World Co-ords");
     door::send_line(call, " X: " + door::plain_number(me.map_x) + " Y: " + door::plain_number(me.map_y));
     door::send_line(call, " Turns = " + door::plain_number(me.turns));
-    call.state.text_colour = 4;
+    call.output.text_colour = 4;
 }
 
 }  // namespace orv::world

@@ -211,15 +211,15 @@ TEST_F(Fight, FractionalCastPointsShowTheirDecimals) {
 }
 
 TEST_F(Fight, TextColours) {
-    call->state.colour_on = true;
-    call->state.text_colour = 4;
+    call->output.colour_on = true;
+    call->output.text_colour = 4;
     blow(5, 20);
     EXPECT_EQ(run("", player_blow),
               "\x1b[34;40m\r\x1b[0m\n\x1b[35;40mYou miss his Head (just barely).\r\x1b[0m\n\x1b[35;40m\r\x1b[0m\n");
     blow(5, 20);
     EXPECT_EQ(run("", opponent_blow),
               "\x1b[34;40m\r\x1b[0m\n\x1b[31;40mHe misses your Head (just barely).\r\x1b[0m\n\x1b[31;40m\r\x1b[0m\n");
-    EXPECT_EQ(call->state.text_colour, 4);
+    EXPECT_EQ(call->output.text_colour, 4);
 }
 
 TEST_F(Fight, AKillEndsTheRoundAndTheFight) {

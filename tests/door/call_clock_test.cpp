@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "door/call_clock.hpp"
+#include "door/call_time.hpp"
 #include "door/exits.hpp"
 #include "door/input.hpp"
 #include "door/output.hpp"
@@ -24,7 +24,7 @@ TEST(TimeLimit, EndsAtTheFirstOutputPastTheEnd) {
         auto& call = h.ready_call();
         call.config.time_limit_minutes = c.minutes;
         door::start_call_clock(call);
-        call.state.warning_armed = false;
+        call.timing.warning_armed = false;
         EXPECT_EQ(line_after(h, c.quiet_until), std::nullopt) << c.minutes;
         EXPECT_EQ(line_after(h, c.ends_after - c.quiet_until), door::ExitStatus::time_limit) << c.minutes;
         EXPECT_TRUE(h.received().ends_with("tick\r\nTIME LIMIT EXCEEDED!\r\n"));
@@ -39,7 +39,7 @@ TEST(TimeLimit, NotCheckedWhileWaitingAtAPrompt) {
     auto& call = h.ready_call();
     call.config.time_limit_minutes = 1;
     door::start_call_clock(call);
-    call.state.warning_armed = false;
+    call.timing.warning_armed = false;
     h.devices.on_wait.push_back([&] {
         h.clock.advance(200);
         h.type("go\r");
@@ -55,7 +55,7 @@ TEST(TimeLimit, HoldsAcrossMidnight) {
     auto& call = h.ready_call();
     call.config.time_limit_minutes = 5;
     door::start_call_clock(call);
-    call.state.warning_armed = false;
+    call.timing.warning_armed = false;
     EXPECT_EQ(line_after(h, 300), std::nullopt);
     EXPECT_EQ(h.clock.now.hour, 0);
     EXPECT_EQ(line_after(h, 1), door::ExitStatus::time_limit);
@@ -95,7 +95,7 @@ TEST(TimeWarning, AfterAPromptOnALineOfItsOwnAndThePromptAgain) {
     h.clock.advance(40);
     door::send_text(call, "Command? ");
     EXPECT_EQ(h.received(), "Command? \a\r\n** YOU HAVE 1 MINUTES REMAINING!! **\r\nCommand? ");
-    EXPECT_EQ(call.state.last_output_text, "Command? ");
+    EXPECT_EQ(call.output.last_output_text, "Command? ");
     EXPECT_TRUE(h.devices.console.screen.ends_with("Command? \n** YOU HAVE 1 MINUTES REMAINING!! **\nCommand? "));
 
     // After a line, chat still re-sends what the game sent, not the warning.
@@ -103,7 +103,7 @@ TEST(TimeWarning, AfterAPromptOnALineOfItsOwnAndThePromptAgain) {
     h.clock.advance(60);
     door::send_line(call, "tick");
     EXPECT_EQ(h.received(), "tick\r\n\a\r** YOU HAVE 0 MINUTES REMAINING!! **\r\n");
-    EXPECT_EQ(call.state.last_output_text, "tick");
+    EXPECT_EQ(call.output.last_output_text, "tick");
 }
 
 TEST(TimeWarning, NeverAfterAnExitMessage) {

@@ -26,8 +26,8 @@ TEST(Input, EmptyReply) {
 TEST(Input, LineEndCarriesTheColours) {
     Harness h;
     auto& call = h.ready_call();
-    call.state.colour_on = true;
-    call.state.text_colour = 2;
+    call.output.colour_on = true;
+    call.output.text_colour = 2;
     h.type("n\r");
     door::get_reply(call);
     EXPECT_EQ(h.received(), "n\x1b[32;40m\r\x1b[0m\n");
@@ -38,7 +38,7 @@ TEST(Input, StackedRepliesFeedLaterCalls) {
     auto& call = h.ready_call();
     h.type("n;e;s\r");
     EXPECT_EQ(door::get_reply(call), "N");
-    EXPECT_EQ(call.state.pending_input, "e\rs\r");
+    EXPECT_EQ(call.input.pending_input, "e\rs\r");
     EXPECT_EQ(door::get_reply(call), "E");
     EXPECT_EQ(door::get_reply(call), "S");
     EXPECT_EQ(h.received(), "n;e;s\r\ne\r\ns\r\n");

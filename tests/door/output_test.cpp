@@ -24,8 +24,8 @@ TEST(Output, ByteOrderWithAndWithoutColour) {
     for (const auto& c : cases) {
         Harness h;
         auto& call = h.ready_call();
-        call.state.colour_on = c.colour;
-        call.state.text_colour = 4;
+        call.output.colour_on = c.colour;
+        call.output.text_colour = 4;
         if (c.operation == 0) door::send_line(call, "Hello");
         if (c.operation == 1) door::send_text(call, "Prompt? ");
         if (c.operation == 2) door::send_blank(call);
@@ -45,25 +45,25 @@ TEST(Output, ColourSequenceUsesTheFirstDigit) {
     for (const auto& c : cases) {
         Harness h;
         auto& call = h.ready_call();
-        call.state.colour_on = true;
-        call.state.text_colour = c.text;
-        call.state.back_colour = c.back;
+        call.output.colour_on = true;
+        call.output.text_colour = c.text;
+        call.output.back_colour = c.back;
         door::send_text(call, "");
         EXPECT_EQ(h.received(), std::string(c.sequence) + esc + "[0m");
-        EXPECT_EQ(call.state.text_colour, c.text_after);
-        EXPECT_EQ(call.state.back_colour, c.back_after);
+        EXPECT_EQ(call.output.text_colour, c.text_after);
+        EXPECT_EQ(call.output.back_colour, c.back_after);
     }
 }
 
 TEST(Output, LocalScreenColoursFollowTheColourMap) {
     Harness h;
     auto& call = h.ready_call();
-    call.state.colour_on = true;
-    call.state.text_colour = 11;
+    call.output.colour_on = true;
+    call.output.text_colour = 11;
     door::send_line(call, "x");
     EXPECT_EQ(h.devices.console.foreground, 14);
-    call.state.colour_on = false;
-    call.state.text_colour = 1;
+    call.output.colour_on = false;
+    call.output.text_colour = 1;
     door::send_line(call, "y");
     EXPECT_EQ(h.devices.console.foreground, 14);  // without colour the screen keeps its colours
 }
@@ -83,7 +83,7 @@ TEST(Output, LocalModeSendsNothingAndAlwaysShows) {
     Harness h;
     auto& call = h.ready_call(true);
     call.state.snoop_on = false;
-    call.state.colour_on = true;
+    call.output.colour_on = true;
     door::send_line(call, "local");
     EXPECT_EQ(h.devices.console.screen, "local\n");
     EXPECT_EQ(h.received(), "");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "door/call_clock.hpp"
+#include "door/call_time.hpp"
 #include "door/input.hpp"
 #include "door/output.hpp"
 #include "door/sysop_keys.hpp"
@@ -30,8 +30,8 @@ TEST(Chat, AtAPromptResendsThePromptAndGivesFourMinutes) {
     EXPECT_EQ(h.received(),
               "Command? \r\n\r\nYo!  This is Ada,\r\nhi\r\nok\r\nChat mode terminated\r\nCommand? \r\nn\r\n");
     EXPECT_NE(h.devices.console.screen.find("SysOp - Hit ESC to exit chat mode\n"), std::string::npos);
-    EXPECT_DOUBLE_EQ(call.state.idle_deadline, door::call_time(call) + 240);
-    EXPECT_DOUBLE_EQ(call.state.call_end - door::call_time(call), 3600);
+    EXPECT_DOUBLE_EQ(call.input.idle_deadline, door::call_time(call) + 240);
+    EXPECT_DOUBLE_EQ(call.timing.call_end - door::call_time(call), 3600);
 }
 
 TEST(Chat, WhileTypingResendsTheLastCharacterAndStartsTheReplyAgain) {
@@ -65,16 +65,16 @@ TEST(Chat, NothingInLocalMode) {
 TEST(TimeChange, NewLimitFromNow) {
     Harness h;
     auto& call = h.ready_call();
-    call.state.warning_armed = false;
+    call.timing.warning_armed = false;
     h.clock.advance(30);
     h.devices.console.typed_lines.push_back("10");
     h.devices.console.keys.push_back(hot(HotKey::f8));
-    call.state.pending_input = "stale\r";
+    call.input.pending_input = "stale\r";
     door::send_line(call, "x");
     EXPECT_EQ(h.received(),
               "YOU MUST BE OFF in 10 minutes!\r\nPlease complete what you are doing within that time\r\n\r\nx\r\n");
     EXPECT_NE(h.devices.console.screen.find("Minutes till user forced off? [ 59 ] ? 10\n"), std::string::npos);
-    EXPECT_EQ(call.state.pending_input, "");
+    EXPECT_EQ(call.input.pending_input, "");
     h.clock.advance(600);
     EXPECT_EQ(h.run_step([&] { door::send_line(call, "y"); }), std::nullopt);
     h.clock.advance(1);
@@ -84,12 +84,12 @@ TEST(TimeChange, NewLimitFromNow) {
 TEST(TimeChange, EnterAloneChangesNothing) {
     Harness h;
     auto& call = h.ready_call();
-    double end = call.state.call_end;
+    double end = call.timing.call_end;
     h.devices.console.typed_lines.push_back("");
     h.devices.console.keys.push_back(hot(HotKey::f8));
     door::send_line(call, "x");
     EXPECT_EQ(h.received(), "x\r\n");
-    EXPECT_DOUBLE_EQ(call.state.call_end, end);
+    EXPECT_DOUBLE_EQ(call.timing.call_end, end);
 }
 
 TEST(TimeChange, NotANumberGivesNoTimeAtAll) {
@@ -142,7 +142,7 @@ TEST(TimeChange, TheSysopsPromptStillEndsTheCallOnAHangUp) {
 TEST(TimeChange, AChangeMadeDuringChatHolds) {
     Harness h;
     auto& call = h.ready_call();
-    call.state.warning_armed = false;
+    call.timing.warning_armed = false;
     h.devices.on_wait.push_back([&] { h.devices.console.keys.push_back(hot(HotKey::f10)); });
     h.devices.on_wait.push_back([&] {
         h.devices.console.typed_lines.push_back("2");
@@ -152,7 +152,7 @@ TEST(TimeChange, AChangeMadeDuringChatHolds) {
     h.devices.on_wait.push_back([&] { h.type("n\r"); });
     door::get_reply(call);
     EXPECT_NE(h.received().find("YOU MUST BE OFF in 2 minutes!"), std::string::npos);
-    EXPECT_DOUBLE_EQ(call.state.call_end - door::call_time(call), 120);
+    EXPECT_DOUBLE_EQ(call.timing.call_end - door::call_time(call), 120);
 }
 
 TEST(Snoop, OffLeavesTheStatusLine) {

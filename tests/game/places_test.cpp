@@ -24,9 +24,9 @@ TEST_F(Places, AnnouncementsAndTheirColours) {
     } cases[] = {{'H', "Homestead.", "35;40"}, {'T', "Town.", "33;40"},         {'C', "City.", "38;40"},
                  {'@', "Fortress.", "36;40"},  {'D', "Dungeon.", "31;40"},      {'B', "Covered Bridge.", "37;40"},
                  {'$', "Bank.", "32;40"},      {'e', "Exit.", "37;40"},         {'d', "Door.", "37;40"}};
-    call->state.colour_on = true;
+    call->output.colour_on = true;
     for (const auto& c : cases) {
-        call->state.text_colour = 7;
+        call->output.text_colour = 7;
         std::string got = arrive(c.tile, "n\r");
         EXPECT_EQ(got.substr(0, got.find("Dost")),
                   "\x1b[" + std::string(c.colour) + "mYou have arrived at a " + c.name + "\r\x1b[0m\n\x1b[" + c.colour +

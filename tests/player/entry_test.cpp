@@ -148,7 +148,7 @@ TEST_F(Entry, ColourAnswer) {
         fresh.write_roster();
         fresh.type(std::string(c.reply) + "\r");
         fresh.run();
-        EXPECT_EQ(fresh.call->state.colour_on, c.colour) << c.reply;
+        EXPECT_EQ(fresh.call->output.colour_on, c.colour) << c.reply;
     }
 }
 

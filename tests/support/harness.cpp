@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "door/call_clock.hpp"
+#include "door/call_time.hpp"
 #include "door/exits.hpp"
 #include "door/startup.hpp"
 #include "door/link.hpp"

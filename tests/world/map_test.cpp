@@ -46,7 +46,7 @@ TEST_F(MapWindow, NorthWestCorner) {
         " Turns = 50",
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(call->state.text_colour, 4);
+    EXPECT_EQ(call->output.text_colour, 4);
 }
 
 TEST_F(MapWindow, SouthEastCorner) {
