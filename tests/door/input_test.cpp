@@ -7,20 +7,41 @@
 namespace orv::test {
 namespace {
 
-TEST(Input, EchoesAndUpperCases) {
-    Harness h;
-    auto& call = h.ready_call();
-    h.type("yes\r");
-    EXPECT_EQ(door::get_reply(call), "YES");
-    EXPECT_EQ(h.received(), "yes\r\n");
-    EXPECT_EQ(h.devices.console.screen, "yes\n");
-}
-
-TEST(Input, EmptyReply) {
-    Harness h;
-    auto& call = h.ready_call();
-    h.type("\r");
-    EXPECT_EQ(door::get_reply(call), "");
+// What the caller types, the replies it gives one after another, and the
+// bytes the caller receives (and the local screen shows, where given).
+TEST(Input, TypedReplies) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> replies;
+        std::string received, screen;
+        std::string pending_after_first;
+    } cases[] = {
+        {"yes\r", {"YES"}, "yes\r\n", "yes\n", ""},
+        {"\r", {""}, "\r\n", "", ""},
+        // later replies typed at once, separated by ";"
+        {"n;e;s\r", {"N", "E", "S"}, "n;e;s\r\ne\r\ns\r\n", "", "e\rs\r"},
+        // backspace and bell erase, nothing before the first character
+        {"\bab\bc\x07\x07\x07" "d\r", {"D"}, "ab\b \bc\b \b\b \bd\r\n", "d\n", ""},
+        // DEL erases like backspace
+        {"abx\x7f\x7f" "c\r\x7f\r", {"AC", ""}, "abx\b \b\b \bc\r\n\r\n", "", ""},
+        // a reply stops at 255 after echoing the rest
+        {std::string(300, 'x') + "\r", {std::string(255, 'X')}, std::string(300, 'x') + "\r\n", "", ""},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        auto& call = h.ready_call();
+        h.type(c.typed);
+        for (std::size_t n = 0; n < c.replies.size(); ++n) {
+            EXPECT_EQ(door::get_reply(call), c.replies[n]) << c.typed;
+            if (n == 0 && !c.pending_after_first.empty()) {
+                EXPECT_EQ(call.input.pending_input, c.pending_after_first);
+            }
+        }
+        EXPECT_EQ(h.received(), c.received) << c.typed;
+        if (!c.screen.empty()) {
+            EXPECT_EQ(h.devices.console.screen, c.screen) << c.typed;
+        }
+    }
 }
 
 TEST(Input, LineEndCarriesTheColours) {
@@ -31,35 +52,6 @@ TEST(Input, LineEndCarriesTheColours) {
     h.type("n\r");
     door::get_reply(call);
     EXPECT_EQ(h.received(), "n\x1b[32;40m\r\x1b[0m\n");
-}
-
-TEST(Input, StackedRepliesFeedLaterCalls) {
-    Harness h;
-    auto& call = h.ready_call();
-    h.type("n;e;s\r");
-    EXPECT_EQ(door::get_reply(call), "N");
-    EXPECT_EQ(call.input.pending_input, "e\rs\r");
-    EXPECT_EQ(door::get_reply(call), "E");
-    EXPECT_EQ(door::get_reply(call), "S");
-    EXPECT_EQ(h.received(), "n;e;s\r\ne\r\ns\r\n");
-}
-
-TEST(Input, EraseWithBackspaceAndBell) {
-    Harness h;
-    auto& call = h.ready_call();
-    h.type("\bab\bc\x07\x07\x07" "d\r");
-    EXPECT_EQ(door::get_reply(call), "D");
-    EXPECT_EQ(h.received(), "ab\b \bc\b \b\b \bd\r\n");
-    EXPECT_EQ(h.devices.console.screen, "d\n");
-}
-
-TEST(Input, DelErasesLikeBackspace) {
-    Harness h;
-    auto& call = h.ready_call();
-    h.type("abx\x7f\x7f" "c\r\x7f\r");
-    EXPECT_EQ(door::get_reply(call), "AC");
-    EXPECT_EQ(door::get_reply(call), "");
-    EXPECT_EQ(h.received(), "abx\b \b\b \bc\r\n\r\n");
 }
 
 TEST(Input, IgnoredCodesAreNotEchoed) {
@@ -76,14 +68,6 @@ TEST(Input, IgnoredCodesAreNotEchoed) {
     EXPECT_EQ(h.received(), accepted + "\r\n");
     EXPECT_EQ(reply.size(), accepted.size());
     EXPECT_EQ(static_cast<unsigned char>(reply.back()), 128);
-}
-
-TEST(Input, RepliesStopAt255AfterEchoingTheRest) {
-    Harness h;
-    auto& call = h.ready_call();
-    h.type(std::string(300, 'x') + "\r");
-    EXPECT_EQ(door::get_reply(call), std::string(255, 'X'));
-    EXPECT_EQ(h.received(), std::string(300, 'x') + "\r\n");
 }
 
 TEST(Input, LocalKeyDuringARemoteCallCountsAsTyping) {

@@ -20,41 +20,38 @@ struct Entry : ::testing::Test {
     std::string after_colour() const { return h.received().substr(std::string("Do you want color graphics? <Y/N>n\r\n").size()); }
 };
 
-TEST_F(Entry, KnownCallerResumesTheSameDay) {
-    auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
-    john.calls_today = 4;
-    h.write_roster({{4, john}});
-    h.type("n\rc\ry\r");
-    EXPECT_EQ(h.run(), door::ExitStatus::normal);
-    EXPECT_EQ(after_colour().substr(0, teleport.size()), teleport);
-    EXPECT_EQ(h.call->slot, 4);
-    auto saved = h.read_roster()[4];
-    EXPECT_EQ(saved.calls_today, 5);
-    EXPECT_EQ(saved.last_date, "12-20-19");
-}
-
-TEST_F(Entry, FirstEntryOfANewDayResetsTurns) {
-    auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
-    john.last_date = "12-19-19";
-    john.turns = 3;
-    john.calls_today = 20;
-    h.write_roster({{2, john}});
-    h.type("n\rc\ry\r");
-    EXPECT_EQ(h.run(), door::ExitStatus::normal);
-    auto saved = h.read_roster()[2];
-    EXPECT_EQ(saved.turns, 50);
-    EXPECT_EQ(saved.calls_today, 0);
-    EXPECT_EQ(saved.last_date, "12-20-19");
-}
-
-TEST_F(Entry, SameMonthAndDayAYearLaterIsTheSameDay) {
-    auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
-    john.last_date = "12-20-18";
-    john.turns = 3;
-    h.write_roster({{1, john}});
-    h.type("n\rc\ry\r");
-    h.run();
-    EXPECT_EQ(h.read_roster()[1].turns, 3);
+// A known caller's entry on the same day, on a new day, and on the same
+// month and day a year later (today is 12-20-2019).
+TEST_F(Entry, DailyRules) {
+    struct Case {
+        const char* last_date;
+        int turns, calls_today, slot;
+        int turns_after, calls_after;
+        const char* date_after;
+    } cases[] = {
+        {"12-20-19", 50, 4, 4, 50, 5, "12-20-19"},  // resumes the same day
+        {"12-19-19", 3, 20, 2, 50, 0, "12-20-19"},  // a new day resets turns and calls
+        {"12-20-18", 3, 0, 1, 3, 1, "12-20-18"},    // the year plays no part
+    };
+    for (const auto& c : cases) {
+        Harness fresh;
+        fresh.folder.write("map.dat", map_with({}));
+        fresh.folder.write("dun1.dat", map_with({}));
+        auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
+        john.last_date = c.last_date;
+        john.turns = static_cast<std::int16_t>(c.turns);
+        john.calls_today = static_cast<std::int16_t>(c.calls_today);
+        fresh.write_roster({{c.slot, john}});
+        fresh.type("n\rc\ry\r");
+        EXPECT_EQ(fresh.run(), door::ExitStatus::normal) << c.last_date;
+        const std::string received = fresh.received().substr(std::string("Do you want color graphics? <Y/N>n\r\n").size());
+        EXPECT_EQ(received.substr(0, teleport.size()), teleport) << c.last_date;
+        EXPECT_EQ(fresh.call->slot, c.slot);
+        auto saved = fresh.read_roster()[static_cast<std::size_t>(c.slot)];
+        EXPECT_EQ(saved.turns, c.turns_after) << c.last_date;
+        EXPECT_EQ(saved.calls_today, c.calls_after) << c.last_date;
+        EXPECT_EQ(saved.last_date, c.date_after) << c.last_date;
+    }
 }
 
 TEST_F(Entry, TheTwentySecondEntryOfADayIsRefusedAndCounted) {
