@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "orvanth_version.hpp"
 #include "platform/error.hpp"
 #include "player/roster.hpp"
 #include "rosterinit/rosterinit.hpp"
@@ -25,7 +26,11 @@ const char* reason_for(int number) {
 
 }  // namespace
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "rosterinit " << orv::version << "\n";
+        return 0;
+    }
     if (argc > 1) {
         std::cerr << "rosterinit: takes no arguments; run it in the door's folder\n";
         return 2;

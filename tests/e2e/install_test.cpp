@@ -38,12 +38,12 @@ const std::vector<std::string> installed_files = {
     "usr/share/doc/orvanth/examples/systemd/orvanth-guest",
     "usr/share/doc/orvanth/examples/systemd/orvanth.socket",
     "usr/share/doc/orvanth/examples/systemd/orvanth@.service",
+    "usr/share/doc/orvanth/examples/world/dungeon.txt",
+    "usr/share/doc/orvanth/examples/world/monsters.txt",
+    "usr/share/doc/orvanth/examples/world/world.txt",
     "usr/share/games/orvanth/dun1.dat",
-    "usr/share/games/orvanth/dungeon.txt",
     "usr/share/games/orvanth/map.dat",
     "usr/share/games/orvanth/mon.dat",
-    "usr/share/games/orvanth/monsters.txt",
-    "usr/share/games/orvanth/world.txt",
     "usr/share/man/man6/orvdata.6.gz",
     "usr/share/man/man6/orvdoor.6.gz",
     "usr/share/man/man6/rosterinit.6.gz",
@@ -70,11 +70,34 @@ TEST(Install, TheDebianGamesLayout) {
 }
 
 TEST(Install, ManPagesRenderWithoutWarnings) {
+    bool with_mandoc = run_command("command -v mandoc >/dev/null") == 0;
     for (const char* page : {"orvdoor.6", "rosterinit.6", "orvdata.6"}) {
-        std::string command = "groff -ww -z -man '" SOURCE_DIR "/man/" + std::string(page) + "' 2>&1";
+        const std::string path = BUILD_DIR "/man/" + std::string(page);
+        std::string command = "groff -ww -z -man '" + path + "' 2>&1";
         EXPECT_EQ(output_of(command), "") << page;
         EXPECT_EQ(run_command(command + " >/dev/null"), 0) << page;
+        if (with_mandoc) {
+            EXPECT_EQ(output_of("mandoc -Tlint '" + path + "' 2>&1"), "") << page;
+        }
+        // FILES and SEE ALSO follow the install prefix the build was set up with.
+        std::string text = output_of("cat '" + path + "'");
+        EXPECT_EQ(text.find('@'), std::string::npos) << page;
     }
+    if (!with_mandoc) std::printf("mandoc is not installed: the pages were checked with groff only\n");
+}
+
+TEST(Install, EveryProgramAnswersVersion) {
+    for (const char* program : {ORVDOOR_PATH, ROSTERINIT_PATH, ORVDATA_PATH}) {
+        std::string name = std::string(program).substr(std::string(program).rfind('/') + 1);
+        test::TempFolder folder;
+        EXPECT_EQ(output_of("cd '" + folder.path() + "' && '" + program + "' --version"), name + " 1.0.0\n");
+        EXPECT_EQ(output_of("ls -A '" + folder.path() + "'"), "") << name;  // nothing touched
+    }
+    EXPECT_EQ(run_command("'" ORVDOOR_PATH "' --bogus 2>/dev/null"), 2);
+    EXPECT_EQ(run_command("'" ORVDATA_PATH "' roster --bogus x 2>/dev/null"), 2);
+    EXPECT_EQ(run_command("'" ORVDATA_PATH "' show 2>/dev/null"), 2);
+    EXPECT_EQ(run_command("'" ORVDATA_PATH "' build a b c 2>/dev/null"), 2);
+    EXPECT_NE(output_of("'" ORVDOOR_PATH "' --help").find("/D=DROP_FILE | -d DROP_FILE"), std::string::npos);
 }
 
 TEST(Install, SetupMakesAFolderForALocalCall) {
@@ -155,18 +178,43 @@ TEST(Install, TheRosterBulletin) {
     EXPECT_EQ(run_command(roster + folder.file("missing") + " 2>/dev/null"), 1);
 }
 
+// The package as dpkg-buildpackage makes it from a copy of this tree, and
+// lintian's view of it.
 TEST(Install, TheDebianPackage) {
-    if (run_command("command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null") != 0)
-        GTEST_SKIP() << "dpkg-dev is not installed";
+    if (run_command("command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null") != 0)
+        GTEST_SKIP() << "dpkg-dev and debhelper are not installed";
     test::TempFolder out;
-    ASSERT_EQ(run_command("cd '" BUILD_DIR "' && cpack -G DEB -B '" + out.path() + "' >/dev/null 2>&1"), 0);
+    const std::string tree = out.file("orvanth");
+    ASSERT_EQ(run_command("mkdir '" + tree + "' && tar -C '" SOURCE_DIR "' --exclude=./.git --exclude='./build*' "
+                          "--exclude=./play --exclude='./obj-*' -cf - . | tar -C '" + tree + "' -xf -"),
+              0);
+    ASSERT_EQ(run_command("cd '" + tree + "' && DEB_BUILD_OPTIONS=\"parallel=$(nproc) nocheck\" "
+                          "dpkg-buildpackage -us -uc -b > '" + out.file("build.log") + "' 2>&1"),
+              0)
+        << output_of("tail -20 '" + out.file("build.log") + "'");
     std::string deb = out.file("orvanth_1.0.0_amd64.deb");
+    std::vector<std::string> expected = installed_files;
+    for (const char* debian : {"usr/share/doc/orvanth/changelog.gz", "usr/share/doc/orvanth/copyright"})
+        expected.push_back(debian);
+    for (auto& file : expected)
+        if (file == "usr/share/doc/orvanth/README.md") file += ".gz";  // dh compresses the long ones
+    std::sort(expected.begin(), expected.end());
     std::string listed = output_of("dpkg-deb -c '" + deb + "' | awk '{print $6}' | grep -v '/$' | sed 's|^./||'");
-    EXPECT_EQ(lines_of(listed), installed_files);
-    std::string control = output_of("dpkg-deb -f '" + deb + "' Package Section Depends Maintainer");
-    EXPECT_NE(control.find("Package: orvanth"), std::string::npos);
-    EXPECT_NE(control.find("Section: games"), std::string::npos);
+    EXPECT_EQ(lines_of(listed), expected);
+    std::string control = output_of("dpkg-deb -f '" + deb + "' Package Version Section Depends Maintainer");
+    EXPECT_NE(control.find("Package: orvanth\n"), std::string::npos);
+    EXPECT_NE(control.find("Version: 1.0.0\n"), std::string::npos);
+    EXPECT_NE(control.find("Section: games\n"), std::string::npos);
     EXPECT_NE(control.find("libncurses"), std::string::npos);
+    EXPECT_EQ(control.find("localhost"), std::string::npos);
+    if (run_command("command -v lintian >/dev/null") == 0) {
+        // Errors and warnings; the information tags are fixed or overridden.
+        std::string tags = output_of("lintian --info --pedantic '" + out.file("orvanth_1.0.0_amd64.changes") +
+                                     "' 2>&1 | grep -v '^N:' | grep -v 'running with root privileges'");
+        EXPECT_EQ(tags, "");
+    } else {
+        std::printf("lintian is not installed: the package was not checked with it\n");
+    }
 
     // The packaged door plays a call.
     test::TempFolder root, folder;

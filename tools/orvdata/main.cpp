@@ -7,12 +7,17 @@
 
 #include <sys/stat.h>
 
+#include <getopt.h>
+
 #include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <new>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "orvanth_version.hpp"
 #include "player/player_record.hpp"
 #include "tools/orvdata/bulletin.hpp"
 #include "tools/orvdata/door_folder.hpp"
@@ -34,7 +39,8 @@ const char* const usage_text =
     "           make a ready door folder: the game data, a fresh Herodb, and a\n"
     "           DOOR.DEF and drop file for local play\n"
     "       orvdata roster [--ansi] HERODB\n"
-    "           print the player file as a score bulletin\n";
+    "           print the player file as a score bulletin\n"
+    "       orvdata --help | --version\n";
 
 int usage() {
     std::cerr << usage_text;
@@ -108,23 +114,53 @@ int show(const std::string& path) {
     return 0;
 }
 
-int setup(const std::vector<std::string>& words, const std::string& program) {
-    SetupRequest request;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (words[i] == "--force") request.force = true;
-        else if (words[i] == "--data" && i + 1 < words.size()) request.data_folder = words[++i];
-        else if (request.folder.empty() && !words[i].starts_with("--")) request.folder = words[i];
-        else return usage();
+// A command's options and its words, read with getopt_long from the words
+// after the command's name; none when an option is unknown or lacks its value.
+struct Parsed {
+    std::vector<std::pair<int, std::string>> options;
+    std::vector<std::string> words;
+};
+
+std::optional<Parsed> parse(int argc, char** argv, const option* options) {
+    Parsed parsed;
+    optind = 1;
+    opterr = 0;
+    int code;
+    // "+": stop at the first word, so a folder named "-x" needs "--" first.
+    while ((code = getopt_long(argc, argv, "+", options, nullptr)) != -1) {
+        if (code == '?' || code == ':') {
+            std::cerr << "orvdata " << argv[0] << ": unknown option, or one without its value: " << argv[optind - 1]
+                      << "\n";
+            return std::nullopt;
+        }
+        parsed.options.push_back({code, optarg ? optarg : ""});
     }
-    if (request.folder.empty()) return usage();
+    for (int i = optind; i < argc; ++i) parsed.words.push_back(argv[i]);
+    return parsed;
+}
+
+int setup(int argc, char** argv, const std::string& program) {
+    static const option options[] = {{"force", no_argument, nullptr, 'f'},
+                                     {"data", required_argument, nullptr, 'd'},
+                                     {nullptr, 0, nullptr, 0}};
+    auto parsed = parse(argc, argv, options);
+    if (!parsed || parsed->words.size() != 1) return usage();
+    SetupRequest request;
+    request.folder = parsed->words[0];
+    for (const auto& [code, value] : parsed->options) {
+        if (code == 'f') request.force = true;
+        if (code == 'd') request.data_folder = value;
+    }
     if (request.data_folder.empty()) request.data_folder = find_data_folder(program);
     return set_up_door_folder(request);
 }
 
-int roster(const std::vector<std::string>& words) {
-    bool ansi = !words.empty() && words[0] == "--ansi";
-    if (words.size() != (ansi ? 2u : 1u)) return usage();
-    const std::string& path = words.back();
+int roster(int argc, char** argv) {
+    static const option options[] = {{"ansi", no_argument, nullptr, 'a'}, {nullptr, 0, nullptr, 0}};
+    auto parsed = parse(argc, argv, options);
+    if (!parsed || parsed->words.size() != 1) return usage();
+    const bool ansi = !parsed->options.empty();
+    const std::string& path = parsed->words[0];
     std::string bytes, text, problem;
     if (!read_start(path, orv::player::record_size * orv::player::roster_records, bytes)) {  // regular files only
         std::cerr << "orvdata: cannot read " << path << "\n";
@@ -140,17 +176,37 @@ int roster(const std::vector<std::string>& words) {
 
 }  // namespace
 
+// A command without options: exactly `count` words after it.
+std::optional<std::vector<std::string>> words_of(int argc, char** argv, std::size_t count) {
+    static const option none[] = {{nullptr, 0, nullptr, 0}};
+    auto parsed = parse(argc, argv, none);
+    if (!parsed || parsed->words.size() != count) return std::nullopt;
+    return parsed->words;
+}
+
 int run(int argc, char** argv) {
-    std::string command = argc > 1 ? argv[1] : "";
-    std::vector<std::string> words(argv + std::min(argc, 2), argv + argc);
+    const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << usage_text;
         return 0;
     }
-    if (command == "build" && argc == 4) return build(argv[2], argv[3]);
-    if (command == "show" && argc == 3) return show(argv[2]);
-    if (command == "setup") return setup(words, argv[0]);
-    if (command == "roster") return roster(words);
+    if (command == "--version") {
+        std::cout << "orvdata " << orv::version << "\n";
+        return 0;
+    }
+    // The command's own words, with the command's name in the place of argv[0].
+    int sub_argc = argc - 1;
+    char** sub_argv = argv + 1;
+    if (command == "build") {
+        auto words = words_of(sub_argc, sub_argv, 2);
+        return words ? build((*words)[0], (*words)[1]) : usage();
+    }
+    if (command == "show") {
+        auto words = words_of(sub_argc, sub_argv, 1);
+        return words ? show((*words)[0]) : usage();
+    }
+    if (command == "setup") return setup(sub_argc, sub_argv, argv[0]);
+    if (command == "roster") return roster(sub_argc, sub_argv);
     return usage();
 }
 
