@@ -9,12 +9,33 @@
 namespace orv::door {
 namespace {
 
+std::string node_label(const Link& link) {
+    std::string node = link.state.node_text;
+    node.erase(0, node.find_first_not_of(' '));
+    return "node " + node + ": ";
+}
+
+// What the system said of the file or device behind a failure, its path
+// made whole, so the sysop learns which folder was meant.
+std::string detail_of(const platform::DoorError& failure) {
+    platform::DoorError whole = failure;
+    if (!whole.path.empty()) whole.path = platform::absolute_path(whole.path);
+    return platform::failure_detail(whole);
+}
+
 // Shown on the local screen, and where the screen is not the sysop's
-// terminal, on standard error; left readable once the door has gone.
-ExitStatus startup_exit(Link& link, const std::string& message) {
+// terminal, on standard error; left readable once the door has gone. The
+// system log gets it too, with what the system said.
+ExitStatus startup_exit(Link& link, const std::string& message, const platform::DoorError& failure) {
+    const std::string detail = detail_of(failure);
     link.console->write(message);
     link.console->new_line();
-    if (link.console->headless()) link.devices.report(message);
+    if (!detail.empty()) {
+        link.console->write(detail);
+        link.console->new_line();
+    }
+    if (link.console->headless()) link.devices.report(detail.empty() ? message : message + " (" + detail + ")");
+    link.devices.log_failure(node_label(link) + message + (detail.empty() ? "" : ": " + detail));
     link.parting = message;
     link.close_all();
     if (link.state.ports_chosen) link.devices.raise_dtr(link.config.com_port);
@@ -35,16 +56,19 @@ std::string error_log_line(Link& link, int number) {
            time_of_day_text(link);
 }
 
-ExitStatus handle_error(Link& link, int number) {
+ExitStatus handle_error(Link& link, const platform::DoorError& failure) {
     auto& state = link.state;
+    const int number = failure.number;
     if (state.handling_error) return ExitStatus::logged_failure;
     state.handling_error = true;
     if (state.step == StartupStep::configuration && number == platform::err::file_not_found)
-        return startup_exit(link, "ERROR WITH DOOR's DEF FILE");
+        return startup_exit(link, "ERROR WITH DOOR's DEF FILE", failure);
     if (state.step == StartupStep::drop_file)
-        return startup_exit(link, "ERRROR WITH DORINFOx.DEF FILE " + link.config.drop_file_path);
+        return startup_exit(link, "ERRROR WITH DORINFOx.DEF FILE " + link.config.drop_file_path, failure);
 
     const std::string entry = error_log_line(link, number);
+    const std::string detail = detail_of(failure);
+    link.devices.log_failure(node_label(link) + entry + (detail.empty() ? "" : ": " + detail));
     // The log line is kept even when showing it ends the call some other way.
     try {
         if (!state.local_mode && !link.line) state.local_mode = true;  // failed before the line was open

@@ -3,6 +3,7 @@
 
 #include "door/ending.hpp"
 #include "door/link.hpp"
+#include "platform/error.hpp"
 
 namespace orv::door {
 
@@ -12,7 +13,8 @@ namespace orv::door {
 // Handles a failure raised anywhere in the call with its error number and
 // returns the exit status: the two start-up messages, or the log line shown
 // to the caller and appended to ERRORS.DOR.
-ExitStatus handle_error(Link& link, int number);
+ExitStatus handle_error(Link& link, const platform::DoorError& failure);
+inline ExitStatus handle_error(Link& link, int number) { return handle_error(link, platform::DoorError{number}); }
 
 // The line written to ERRORS.DOR for a failure.
 std::string error_log_line(Link& link, int number);

@@ -18,7 +18,7 @@ door::ExitStatus run_call(combat::Call& call) {
         call.close_all();
         return ended.status;
     } catch (const platform::DoorError& failure) {
-        return door::handle_error(call, failure.number);
+        return door::handle_error(call, failure);
     } catch (const std::bad_alloc&) {
         return door::handle_error(call, platform::err::out_of_memory);
     } catch (const std::exception&) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/console.hpp"
 #include "platform/line.hpp"
@@ -41,7 +42,10 @@ public:
     virtual void wait_for_input(Line* line, Console& console, double timeout_seconds) = 0;
     // A SIGHUP or SIGTERM has asked the call to end.
     virtual bool hangup_requested() = 0;
+    // To standard error, unless that is the caller's line.
     virtual void report(const std::string& message) = 0;
+    // To the system log: a failure the door logged or showed at start-up.
+    virtual void log_failure(const std::string& message) = 0;
     // Sleeps briefly (the pause after the local-mode notice).
     virtual void pause(double seconds) = 0;
 };
@@ -61,9 +65,13 @@ public:
     void wait_for_input(Line* line, Console& console, double timeout_seconds) override;
     bool hangup_requested() override;
     void report(const std::string& message) override;
+    void log_failure(const std::string& message) override;
     void pause(double seconds) override;
 
 private:
+    // The descriptors the caller's line came on, which standard error may share.
+    std::vector<int> line_fds_;
+    bool is_line(int fd) const;
     // Device path for COM1/COM2, "stdio", "telnet", or empty for any other name.
     std::string device_for(const std::string& port) const;
 };

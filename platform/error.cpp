@@ -1,6 +1,7 @@
 #include "platform/error.hpp"
 
 #include <cerrno>
+#include <cstring>
 
 namespace orv::platform {
 
@@ -30,6 +31,14 @@ int number_for_errno(int error_code) {
     }
 }
 
-void raise_errno(int error_code) { throw DoorError{number_for_errno(error_code)}; }
+void raise_errno(int error_code, const std::string& path) {
+    throw DoorError{number_for_errno(error_code), path, error_code};
+}
+
+std::string failure_detail(const DoorError& failure) {
+    std::string detail = failure.path;
+    if (failure.system_error != 0) detail += (detail.empty() ? "" : ": ") + std::string(std::strerror(failure.system_error));
+    return detail;
+}
 
 }  // namespace orv::platform

@@ -2,6 +2,8 @@
 // Failures of files, devices and the line, carried as the door's own error
 // numbers (the numbers written to ERRORS.DOR).
 
+#include <string>
+
 namespace orv::platform {
 
 namespace err {
@@ -28,11 +30,17 @@ inline constexpr int path_not_found = 76;
 
 struct DoorError {
     int number;
+    // Where the system said so: the file or device behind it and its errno.
+    std::string path = {};
+    int system_error = 0;
 };
 
 // The one table from errno to the door's numbering.
 int number_for_errno(int error_code);
 
-[[noreturn]] void raise_errno(int error_code);
+[[noreturn]] void raise_errno(int error_code, const std::string& path = {});
+
+// "path: the system's reason", what is known of it; empty when nothing is.
+std::string failure_detail(const DoorError& failure);
 
 }  // namespace orv::platform

@@ -60,7 +60,8 @@ FileLock::FileLock(const std::string& lock_path, const std::function<void()>& wh
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) raise_errno(errno);
             std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-            if (waited.count() > limit_seconds) throw DoorError{err::path_file_access_error};
+            if (waited.count() > limit_seconds)
+                throw DoorError{err::path_file_access_error, lock_path + ": still locked by another node after the limit", 0};
             if (while_waiting) while_waiting();
         }
     } catch (...) {
@@ -106,12 +107,12 @@ int FileLock::open_lock_file(const std::string& lock_path) {
     int fd;
     do fd = ::open(lock_path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0 && (errno == ELOOP || errno == ENXIO)) throw DoorError{err::path_file_access_error};
-    if (fd < 0) raise_errno(errno);
+    if (fd < 0 && (errno == ELOOP || errno == ENXIO)) throw DoorError{err::path_file_access_error, lock_path, errno};
+    if (fd < 0) raise_errno(errno, lock_path);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw DoorError{err::path_file_access_error};
+        throw DoorError{err::path_file_access_error, lock_path + ": not a regular file", 0};
     }
     return fd;
 }

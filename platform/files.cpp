@@ -40,7 +40,7 @@ public:
     Fd(const std::string& path, int flags, mode_t mode = 0666) {  // the umask decides, as for any program
         do fd_ = ::open(path.c_str(), flags | O_CLOEXEC, mode);
         while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0) raise_errno(errno);
+        if (fd_ < 0) raise_errno(errno, path);
     }
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -60,10 +60,10 @@ private:
 
 // A file opened to be read must be a regular file: a FIFO would block, a
 // device never end. Opened non-blocking, it is made blocking again here.
-void require_regular(int fd) {
+void require_regular(int fd, const std::string& path) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) raise_errno(errno);
-    if (!S_ISREG(info.st_mode)) throw DoorError{err::path_file_access_error};
+    if (::fstat(fd, &info) != 0) raise_errno(errno, path);
+    if (!S_ISREG(info.st_mode)) throw DoorError{err::path_file_access_error, path + ": not a regular file", 0};
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
@@ -71,7 +71,7 @@ void require_regular(int fd) {
 // Byte reader over a file descriptor; a DOS end-of-file mark ends the text.
 class Reader {
 public:
-    explicit Reader(const std::string& path) : fd_(path, O_RDONLY | O_NONBLOCK) { require_regular(fd_.get()); }
+    explicit Reader(const std::string& path) : fd_(path, O_RDONLY | O_NONBLOCK) { require_regular(fd_.get(), path); }
     int next() {
         if (pos_ == len_) {
             if (done_) return -1;
@@ -188,9 +188,9 @@ void append_line(const std::string& path, const std::string& text) {
         int fd;
         do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
         while (fd < 0 && errno == EINTR);
-        if (fd < 0) raise_errno(errno);
+        if (fd < 0) raise_errno(errno, path);
         Fd file(fd);
-        require_regular(file.get());
+        require_regular(file.get(), path);
         write_all(file.get(), text + "\r\n");
         file.close_checked();
         return 0;
@@ -200,7 +200,7 @@ void append_line(const std::string& path, const std::string& text) {
 std::string read_prefix(const std::string& path, std::size_t limit) {
     return retrying([&] {
         Fd file(path, O_RDONLY | O_NONBLOCK);
-        require_regular(file.get());
+        require_regular(file.get(), path);
         std::string bytes;
         char buffer[8192];
         while (bytes.size() < limit) {
@@ -221,7 +221,7 @@ std::string read_record(const std::string& path, long number, std::size_t length
     if (number < 1) throw DoorError{err::bad_record_number};
     return retrying([&] {
         Fd file(path, O_RDONLY | O_NONBLOCK);
-        require_regular(file.get());
+        require_regular(file.get(), path);
         std::string bytes(length, '\0');
         std::size_t have = 0;
         auto offset = static_cast<off_t>(number - 1) * static_cast<off_t>(length);
@@ -287,7 +287,7 @@ public:
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd_ < 0) raise_errno(errno);
+        if (fd_ < 0) raise_errno(errno, folder_of(beside));
         path_ = name.data();
     }
     ~TemporaryFile() {
@@ -319,7 +319,7 @@ namespace {
 void replace(const std::string& path, const std::string& head, bool keep_tail) {
     retrying([&] {
         int old = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (old < 0 && errno != ENOENT) raise_errno(errno);
+        if (old < 0 && errno != ENOENT) raise_errno(errno, path);
         struct OldFile {
             int fd;
             ~OldFile() {
@@ -328,10 +328,10 @@ void replace(const std::string& path, const std::string& head, bool keep_tail) {
         } guard{old};
         struct stat info {};
         if (old >= 0) {
-            require_regular(old);
+            require_regular(old, path);
             if (::fstat(old, &info) != 0) raise_errno(errno);
             // Replacing by rename would get round a file the door may not write.
-            if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) raise_errno(errno);
+            if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) raise_errno(errno, path);
         }
         remove_leftovers(path);
         TemporaryFile temporary(path);
@@ -374,6 +374,13 @@ std::string resolved_path(const std::string& path) {
     std::string resolved = real;
     std::free(real);
     return resolved;
+}
+
+std::string absolute_path(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char here[4096];
+    if (!::getcwd(here, sizeof here)) return path;
+    return std::string(here) + "/" + path;
 }
 
 bool file_exists(const std::string& path) {

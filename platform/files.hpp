@@ -53,6 +53,9 @@ std::string resolved_path(const std::string& path);
 
 bool file_exists(const std::string& path);
 
+// The path from the root: relative ones taken from the current folder.
+std::string absolute_path(const std::string& path);
+
 // The path itself when it names a file; otherwise a file of its folder whose
 // name differs only in letter case, as DOS would have found it; otherwise the
 // path as given.

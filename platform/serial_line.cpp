@@ -29,7 +29,7 @@ int open_device(const std::string& device) {
     int fd;
     do fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) raise_errno(errno);
+    if (fd < 0) raise_errno(errno, device);
     return fd;
 }
 

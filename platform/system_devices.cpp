@@ -20,6 +20,7 @@
 #include "platform/error.hpp"
 #include "platform/fd_line.hpp"
 #include "platform/signals.hpp"
+#include "platform/system_log.hpp"
 #include "platform/telnet_line.hpp"
 
 namespace orv::platform {
@@ -54,7 +55,8 @@ bool SystemDevices::is_stdio(const std::string& port) {
 
 std::unique_ptr<Line> SystemDevices::open_line(const std::string& port, long speed, bool seven_even_one) {
     std::string device = device_for(port);
-    if (device.empty()) throw DoorError{err::device_unavailable};
+    if (device.empty()) throw DoorError{err::device_unavailable, port + ": no such port", 0};
+    if (on_standard_streams(device)) line_fds_ = {STDIN_FILENO, STDOUT_FILENO};
     if (device == stdio_device) return open_stdio_line();
     // A raw telnet connection nobody has negotiated on: the door offers to
     // echo and to suppress go-ahead, so each key comes at once and once only.
@@ -107,6 +109,7 @@ bool SystemDevices::is_own_terminal(const std::string& port, int handle) {
 }
 
 std::unique_ptr<Line> SystemDevices::open_handle(int fd, HandleKind kind, long speed, bool seven_even_one) {
+    line_fds_ = {fd};
     if (kind == HandleKind::terminal) return open_handed_serial_fd(fd, speed, seven_even_one);
     if (kind != HandleKind::socket) throw DoorError{err::device_unavailable};
     HandedOver as_handed(fd);
@@ -116,7 +119,10 @@ std::unique_ptr<Line> SystemDevices::open_handle(int fd, HandleKind kind, long s
     return std::make_unique<TelnetLine>(std::move(connection), false);
 }
 
-std::unique_ptr<Line> SystemDevices::open_stdio() { return open_stdio_line(); }
+std::unique_ptr<Line> SystemDevices::open_stdio() {
+    line_fds_ = {STDIN_FILENO, STDOUT_FILENO};
+    return open_stdio_line();
+}
 
 std::unique_ptr<Console> SystemDevices::open_console() {
     if (auto terminal = open_terminal_console()) return terminal;
@@ -161,7 +167,22 @@ void SystemDevices::wait_for_input(Line* line, Console& console, double timeout_
 
 bool SystemDevices::hangup_requested() { return end_signalled(); }
 
+bool SystemDevices::is_line(int fd) const {
+    struct stat probe {};
+    if (::fstat(fd, &probe) != 0) return false;
+    for (int line_fd : line_fds_) {
+        struct stat line {};
+        if (::fstat(line_fd, &line) == 0 && line.st_dev == probe.st_dev && line.st_ino == probe.st_ino) return true;
+    }
+    return false;
+}
+
+void SystemDevices::log_failure(const std::string& message) { log_to_system(message); }
+
 void SystemDevices::report(const std::string& message) {
+    // An inetd-style host may hand the caller's socket over as standard
+    // error too: the caller must never receive the sysop's messages.
+    if (is_line(STDERR_FILENO)) return;
     std::string text = message + "\n";
     ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
     (void)ignored;

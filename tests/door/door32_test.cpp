@@ -44,7 +44,8 @@ TEST_F(Door32, TheCommandLineNamesTheDropFileFoundInAnyCase) {
     Harness missing;
     missing.arguments = {"/D=/no/such/Door32.sys"};
     EXPECT_EQ(missing.start(), door::ExitStatus::startup_file_error);
-    EXPECT_EQ(missing.devices.console.screen, "ERRROR WITH DORINFOx.DEF FILE /no/such/Door32.sys\n");
+    EXPECT_EQ(missing.devices.console.screen,
+              "ERRROR WITH DORINFOx.DEF FILE /no/such/Door32.sys\n/no/such/Door32.sys: No such file or directory\n");
 }
 
 TEST_F(Door32, EachCommType) {

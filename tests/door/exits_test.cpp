@@ -24,7 +24,10 @@ TEST(Ends, MissingDoorDefIsShownLocallyAndNotLogged) {
     Harness h;
     std::remove(h.folder.file("DOOR.DEF").c_str());
     EXPECT_EQ(h.run(), door::ExitStatus::startup_file_error);
-    EXPECT_EQ(h.devices.reports, std::vector<std::string>{"ERROR WITH DOOR's DEF FILE"});
+    // The sysop learns which file in which folder, and why.
+    const std::string detail = h.folder.file("DOOR.DEF") + ": No such file or directory";
+    EXPECT_EQ(h.devices.reports, std::vector<std::string>{"ERROR WITH DOOR's DEF FILE (" + detail + ")"});
+    EXPECT_EQ(h.devices.system_log, std::vector<std::string>{"node 1: ERROR WITH DOOR's DEF FILE: " + detail});
     EXPECT_TRUE(h.devices.dtr_raised.empty());  // no port was chosen yet
     EXPECT_FALSE(h.folder.exists("ERRORS.DOR"));
     EXPECT_EQ(h.received(), "");
@@ -53,7 +56,9 @@ TEST(Ends, DropFileFailuresShowTheStartupMessageAndRaiseDtr) {
         Harness h;
         c.damage(h);
         EXPECT_EQ(h.run(), door::ExitStatus::startup_file_error) << c.name;
-        EXPECT_EQ(h.devices.console.screen, "ERRROR WITH DORINFOx.DEF FILE DORINFO1.DEF\n") << c.name;
+        EXPECT_TRUE(h.devices.console.screen.starts_with("ERRROR WITH DORINFOx.DEF FILE DORINFO1.DEF\n")) << c.name;
+        ASSERT_EQ(h.devices.system_log.size(), 1u) << c.name;
+        EXPECT_TRUE(h.devices.system_log[0].starts_with("node 1: ERRROR WITH DORINFOx.DEF FILE DORINFO1.DEF")) << c.name;
         EXPECT_EQ(h.devices.console.parting, "ERRROR WITH DORINFOx.DEF FILE DORINFO1.DEF") << c.name;
         EXPECT_EQ(h.devices.dtr_raised, std::vector<std::string>{"COM1"}) << c.name;
         EXPECT_FALSE(h.folder.exists("ERRORS.DOR")) << c.name;

@@ -3,8 +3,12 @@
 // 75 instead of waiting on it for good.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <functional>
 
@@ -77,6 +81,67 @@ TEST(HostileFolder, TheErrorLogMayBeALinkToAFileElsewhere) {
     door.send("n\r");
     EXPECT_EQ(door.wait_exit(), 2);
     EXPECT_EQ(elsewhere.read("orvanth.log").substr(0, 10), "Error > 75");
+}
+
+// A stand-in for the system's log socket, named to the door by
+// ORVDOOR_SYSLOG_SOCKET for as long as it lives.
+class LogListener {
+public:
+    explicit LogListener(const std::string& path) {
+        fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::setenv("ORVDOOR_SYSLOG_SOCKET", path.c_str(), 1);
+    }
+    ~LogListener() {
+        ::unsetenv("ORVDOOR_SYSLOG_SOCKET");
+        ::close(fd_);
+    }
+    std::vector<std::string> lines() {
+        std::vector<std::string> got;
+        char buffer[2048];
+        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+            got.emplace_back(buffer, static_cast<std::size_t>(n));
+        return got;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+TEST(HostileFolder, FailuresReachTheSystemLogWhenTheErrorLogCannotBeWritten) {
+    test::TempFolder folder;
+    prepare_remote_folder(folder.path());
+    folder.write("Herodb", test::roster_bytes({{1, test::character("HERO", "JOHN SMITH", 16, 25)}}));
+    ASSERT_EQ(::mkfifo(folder.file("Herodb.slot1").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.file("ERRORS.DOR").c_str(), 0700), 0);  // no line can go there
+    LogListener log(folder.file("log.sock"));
+    {
+        DoorProcess door(folder.path(), {"1"});
+        door.read_until("Do you want color graphics? <Y/N>");
+        door.send("n\r");
+        EXPECT_EQ(door.wait_exit(), 2);
+        EXPECT_NE(door.standard_error().find("Error > 75 File >Orvanth"), std::string::npos);
+    }
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("<11>")) << lines[0];  // facility user, severity error
+    EXPECT_NE(lines[0].find(" orvdoor["), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("]: node 1: Error > 75 File >Orvanth Date >"), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(folder.file("Herodb.slot1") + ": not a regular file")) << lines[0];
+
+    // A start-up failure, with the folder and file it looked for.
+    test::TempFolder empty;
+    LogListener startup_log(empty.file("log.sock"));
+    DoorProcess door(empty.path(), {"3"});
+    EXPECT_EQ(door.wait_exit(), 1);
+    lines = startup_log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with("]: node 3: ERROR WITH DOOR's DEF FILE: " + empty.file("DOOR.DEF") +
+                                   ": No such file or directory"))
+        << lines[0];
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST(RemoteCall, MissingDoorDef) {
     test::TempFolder folder;
     DoorProcess door(folder.path(), {"1"});
     EXPECT_EQ(door.wait_exit(), 1);
-    EXPECT_EQ(door.standard_error(), "ERROR WITH DOOR's DEF FILE\n");
+    EXPECT_EQ(door.standard_error(),
+              "ERROR WITH DOOR's DEF FILE (" + folder.file("DOOR.DEF") + ": No such file or directory)\n");
     EXPECT_FALSE(folder.exists("ERRORS.DOR"));
 }
 

@@ -243,7 +243,7 @@ std::optional<door::ExitStatus> Harness::run_step(const std::function<void()>& s
         call->close_all();
         return ended.status;
     } catch (const platform::DoorError& failure) {
-        return door::handle_error(*call, failure.number);
+        return door::handle_error(*call, failure);
     }
     return std::nullopt;
 }

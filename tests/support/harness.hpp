@@ -96,6 +96,8 @@ public:
     void wait_for_input(platform::Line*, platform::Console&, double timeout_seconds) override;
     bool hangup_requested() override { return false; }
     void report(const std::string& message) override { reports.push_back(message); }
+    std::vector<std::string> system_log;
+    void log_failure(const std::string& message) override { system_log.push_back(message); }
     void pause(double) override {}
 };
 

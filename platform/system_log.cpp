@@ -1,0 +1,52 @@
+#include "platform/system_log.hpp"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace orv::platform {
+namespace {
+
+constexpr int user_facility = 1 << 3, error_severity = 3;
+
+std::string log_socket() {
+    const char* named = std::getenv("ORVDOOR_SYSLOG_SOCKET");
+    return named && *named ? named : "/dev/log";
+}
+
+// "Mmm dd hh:mm:ss", as syslog(3) stamps its lines.
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%b %e %H:%M:%S", &local);
+    return text;
+}
+
+}  // namespace
+
+void log_to_system(const std::string& message) {
+    const std::string path = log_socket();
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    // Control bytes from a file name or a caller's text never reach the log raw.
+    std::string line = message;
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 32) c = '?';
+    std::string datagram = "<" + std::to_string(user_facility | error_severity) + ">" + timestamp() + " orvdoor[" +
+                           std::to_string(::getpid()) + "]: " + line;
+    ::sendto(fd, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address),
+             sizeof address);
+    ::close(fd);
+}
+
+}  // namespace orv::platform

@@ -1,0 +1,14 @@
+#pragma once
+// The system log, for the sysop of a BBS without a local screen, or a folder
+// where ERRORS.DOR cannot be written: one line for each failure, identity
+// orvdoor, facility user, written as syslog(3) writes it to the log socket
+// (ORVDOOR_SYSLOG_SOCKET names another socket, for tests and chroots).
+
+#include <string>
+
+namespace orv::platform {
+
+// Sends one line; a system without a log socket loses it without a word.
+void log_to_system(const std::string& message);
+
+}  // namespace orv::platform
