@@ -14,16 +14,32 @@
 namespace {
 
 const char* const usage_text =
-    "usage: orvdoor [NODE] [/C | /C=SPEED] [/D=DROP_FILE | -d DROP_FILE]\n"
+    "usage: orvdoor [--dir DOOR_FOLDER] [NODE] [/C | /C=SPEED] [/D=DROP_FILE | -d DROP_FILE]\n"
     "       orvdoor --help | --version\n"
-    "Runs one call of the Orvanth door in the current folder, which holds\n"
-    "DOOR.DEF, the drop file it names, Herodb, map.dat, dun1.dat and mon.dat.\n"
+    "Runs one call of the Orvanth door in its door folder (the current folder\n"
+    "unless --dir names one), which holds DOOR.DEF, the drop file it names,\n"
+    "Herodb, map.dat, dun1.dat and mon.dat.\n"
+    "  --dir FOLDER   the door folder, for a host that starts doors elsewhere\n"
     "  NODE           the node number (1 when there is none)\n"
     "  /C             open the line at 19200 bit/s\n"
     "  /C=SPEED       open the line at SPEED bit/s\n"
     "  /D=DROP_FILE   the drop file, in place of the one DOOR.DEF names\n"
     "  -d DROP_FILE   the same\n"
     "See orvdoor(6).\n";
+
+// --dir FOLDER or --dir=FOLDER, anywhere on the line, taken out of it like
+// /D=; the rest is the BBS's command line.
+std::string take_folder(std::vector<std::string>& arguments) {
+    std::string folder = ".";
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i].starts_with("--dir=")) folder = arguments[i].substr(6);
+        else if (arguments[i] == "--dir" && i + 1 < arguments.size()) folder = arguments[++i];
+        else rest.push_back(arguments[i]);
+    }
+    arguments = std::move(rest);
+    return folder.empty() ? "." : folder;
+}
 
 }  // namespace
 
@@ -40,7 +56,7 @@ int main(int argc, char** argv) {
         std::cout << "orvdoor " << orv::version << "\n";
         return 0;
     }
-    if (first.starts_with("--")) {
+    if (first.starts_with("--") && first != "--dir" && !first.starts_with("--dir=")) {
         std::cerr << usage_text;
         return 2;
     }
@@ -48,6 +64,7 @@ int main(int argc, char** argv) {
     orv::platform::SystemClock clock;
     orv::player::SeededRandom dice(orv::player::call_seed(orv::platform::seconds_of_day(clock.local_now())));
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    orv::combat::Call call(devices, clock, dice, ".", std::move(arguments));
+    std::string folder = take_folder(arguments);
+    orv::combat::Call call(devices, clock, dice, folder, std::move(arguments));
     return static_cast<int>(orv::game::run_call(call));
 }

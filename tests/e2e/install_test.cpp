@@ -136,6 +136,42 @@ TEST(Install, SetupMakesAFolderForALocalCall) {
     EXPECT_EQ(output_of("'" + games + "orvdata' roster '" + folder + "/Herodb'").find("SYSOP"), std::string::npos);
 }
 
+// A folder for a host in one command: every field set from the command line,
+// and every field that would break DOOR.DEF refused with nothing written.
+TEST(Install, SetupForAHost) {
+    test::TempFolder parent;
+    const std::string setup = "'" ORVDATA_PATH "' setup ";
+    const std::string folder = parent.file("bbs/doors/orvanth");
+    std::string said = output_of(setup + "--parents --port com1 --sysop 'Ada Lovelace' --bbs 'Analytical BBS' "
+                                         "--drop-file /bbs/node1/door32.sys --idle 4 --time-limit 45 '" + folder + "'");
+    EXPECT_NE(said.find("orvdoor --dir " + folder + " NODE /D=DROP_FILE"), std::string::npos) << said;
+    EXPECT_EQ(output_of("head -8 '" + folder + "/DOOR.DEF'"),
+              "Ada\r\nLovelace\r\n/bbs/node1/door32.sys\r\nCOM1\r\nAnalytical BBS\r\nunused\r\n4\r\n45\r\n");
+    EXPECT_EQ(run_command("test -e '" + folder + "/DORINFO1.DEF'"), 1);  // the host writes the drop file
+
+    struct Refusal {
+        const char* options;
+        const char* says;
+    } refusals[] = {
+        {"--port COM3", "--port COM3: the door takes COM0 (local play), COM1 or COM2"},
+        {"--sysop Ada", "give a first and a last name"},
+        {"--sysop \"Ada $(printf '\\t')Lovelace\"", "--sysop (last name) holds a control byte"},
+        {"--bbs 'A, B'", "--bbs holds a comma"},
+        {"--bbs \"$(printf '%050d' 0)\"", "--bbs is longer than 40 bytes"},
+        {"--drop-file '\"quoted'", "--drop-file starts with a quote or a blank"},
+        {"--idle soon", "--idle soon: not a number of minutes"},
+        {"--time-limit -5", "--time-limit -5: not a number of minutes"},
+    };
+    for (const auto& refusal : refusals) {
+        const std::string target = parent.file("refused");
+        std::string got = output_of(setup + refusal.options + " '" + target + "' 2>&1");
+        EXPECT_NE(got.find(refusal.says), std::string::npos) << refusal.options << ": " << got;
+        EXPECT_EQ(run_command(setup + refusal.options + " '" + target + "' >/dev/null 2>&1"), 1) << refusal.options;
+        EXPECT_EQ(run_command("test -e '" + target + "'"), 1) << refusal.options;
+    }
+    EXPECT_EQ(run_command(setup + "--port 2>/dev/null"), 2);  // an option without its value
+}
+
 TEST(Install, TheRosterBulletin) {
     test::TempFolder folder;
     auto hero = test::character("SIR ROBIN", "A", 10, 10);

@@ -94,6 +94,26 @@ TEST(RemoteCall, MissingDoorDef) {
     EXPECT_FALSE(folder.exists("ERRORS.DOR"));
 }
 
+// A host that starts its doors from a folder of its own names the door's.
+TEST(RemoteCall, TheDoorFolderNamedOnTheCommandLine) {
+    test::TempFolder host, folder;
+    prepare_remote_folder(folder.path());
+    for (const auto& arguments : {std::vector<std::string>{"--dir", folder.path(), "1"},
+                                  std::vector<std::string>{"1", "--dir=" + folder.path()}}) {
+        DoorProcess door(host.path(), arguments);
+        door.read_until(colour_question);
+        door.send("n\r");
+        door.read_until("By what shalt thou be known? ");
+        door.hang_up();
+        EXPECT_EQ(door.wait_exit(), 3);
+    }
+    EXPECT_FALSE(host.exists("Herodb.lock"));  // nothing of the door's in the host's folder
+    DoorProcess nowhere(host.path(), {"--dir", folder.file("missing"), "1"});
+    EXPECT_EQ(nowhere.wait_exit(), 1);
+    EXPECT_NE(nowhere.standard_error().find(folder.file("missing") + "/DOOR.DEF: No such file or directory"),
+              std::string::npos);
+}
+
 TEST(RemoteCall, ShortDropFile) {
     test::TempFolder folder;
     prepare_remote_folder(folder.path());

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <tuple>
 #include <vector>
 
 #include "platform/error.hpp"
+#include "platform/files.hpp"
 #include "rosterinit/rosterinit.hpp"
 #include "tools/orvdata/whole_files.hpp"
 
@@ -22,15 +24,7 @@ namespace {
 const char* const data_files[] = {"map.dat", "dun1.dat", "mon.dat"};
 
 // Only the first eight fields are read; the notes after them never are.
-const char* const sample_door_def =
-    "Local\r\n"
-    "Sysop\r\n"
-    "DORINFO1.DEF\r\n"
-    "COM0\r\n"
-    "Orvanth BBS\r\n"
-    "unused\r\n"
-    "5\r\n"
-    "60\r\n"
+const char* const door_def_notes =
     "\r\n"
     "Only the eight lines above are read; these notes never are.\r\n"
     "  1 and 2: the sysop's first and last names (chat greets with the first)\r\n"
@@ -43,6 +37,68 @@ const char* const sample_door_def =
 
 const char* const sample_drop_file =
     "Orvanth BBS\r\nLocal\r\nSysop\r\nCOM0\r\n0 BAUD,N,8,1\r\n 0\r\nLOCAL\r\nPLAYER\r\nHere\r\n1\r\n30\r\n60\r\n";
+
+// The DOOR.DEF of a request whose fields have been checked.
+std::string door_def(const SetupRequest& request) {
+    auto blank = request.sysop.find(' ');
+    std::string first = request.sysop.substr(0, blank), last = request.sysop.substr(blank + 1);
+    return first + "\r\n" + last + "\r\n" + request.drop_file + "\r\n" + request.port + "\r\n" + request.bbs +
+           "\r\nunused\r\n" + request.idle_minutes + "\r\n" + request.time_limit + "\r\n" + door_def_notes;
+}
+
+// A field that would break the file's lines or fields: an empty one, a
+// control byte, a comma (which separates fields), a leading quote or blank
+// (which the reader takes apart), or more than `width` bytes.
+std::string field_problem(const std::string& value, std::size_t width) {
+    if (value.empty()) return "is empty";
+    if (value.size() > width) return "is longer than " + std::to_string(width) + " bytes";
+    for (char c : value) {
+        auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code == 127) return "holds a control byte";
+        if (c == ',') return "holds a comma, which would split the field";
+    }
+    if (value[0] == '"' || value[0] == ' ') return "starts with a quote or a blank";
+    return {};
+}
+
+bool is_minutes(const std::string& value) {
+    std::size_t digits = 0, points = 0;
+    for (char c : value) {
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.') ++points;
+        else return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
+// Why a request cannot be written; empty when it can.
+std::string request_problem(const SetupRequest& request) {
+    if (request.port != "COM0" && request.port != "COM1" && request.port != "COM2")
+        return "--port " + request.port + ": the door takes COM0 (local play), COM1 or COM2";
+    auto blank = request.sysop.find(' ');
+    if (blank == std::string::npos || blank == 0 || blank + 1 == request.sysop.size())
+        return "--sysop \"" + request.sysop + "\": give a first and a last name, as \"FIRST LAST\"";
+    for (const auto& [option, value, width] :
+         {std::tuple<const char*, std::string, std::size_t>{"--sysop (first name)", request.sysop.substr(0, blank), 40},
+          {"--sysop (last name)", request.sysop.substr(blank + 1), 40},
+          {"--bbs", request.bbs, 40},
+          {"--drop-file", request.drop_file, 255}}) {
+        std::string problem = field_problem(value, width);
+        if (!problem.empty()) return std::string(option) + " " + problem;
+    }
+    if (!is_minutes(request.idle_minutes)) return "--idle " + request.idle_minutes + ": not a number of minutes";
+    if (!is_minutes(request.time_limit)) return "--time-limit " + request.time_limit + ": not a number of minutes";
+    return {};
+}
+
+// mkdir -p.
+bool make_folders(const std::string& folder) {
+    for (std::size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1)) {
+        std::string part = folder.substr(0, at);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
 
 bool is_folder(const std::string& path) {
     struct stat info {};
@@ -84,10 +140,12 @@ std::string find_data_folder(const std::string& program_path) {
 
 int set_up_door_folder(const SetupRequest& request) {
     const std::string& folder = request.folder;
+    if (std::string problem = request_problem(request); !problem.empty()) return refuse(problem);
     if (request.data_folder.empty() || !holds_data(request.data_folder))
         return refuse("cannot find the game data (map.dat, dun1.dat, mon.dat); name its folder with --data");
-    if (!is_folder(folder) && ::mkdir(folder.c_str(), 0755) != 0)
-        return refuse("cannot make the folder " + folder + ": " + std::strerror(errno));
+    if (!is_folder(folder) && !(request.parents ? make_folders(folder) : ::mkdir(folder.c_str(), 0755) == 0))
+        return refuse("cannot make the folder " + folder + ": " + std::strerror(errno) +
+                      (request.parents ? "" : " (--parents makes missing parent folders)"));
     if (exists(folder + "/Herodb") && !request.force)
         return refuse(folder + " already holds a Herodb with its players; add --force to start it afresh");
 
@@ -98,8 +156,10 @@ int set_up_door_folder(const SetupRequest& request) {
             return refuse("cannot read " + request.data_folder + "/" + name);
         files.emplace_back(name, std::move(bytes));
     }
-    files.emplace_back("DOOR.DEF", sample_door_def);
-    files.emplace_back("DORINFO1.DEF", sample_drop_file);
+    files.emplace_back("DOOR.DEF", door_def(request));
+    // Under a host the host writes the drop file for each caller.
+    const bool local = request.port == "COM0";
+    if (local && request.drop_file.find('/') == std::string::npos) files.emplace_back(request.drop_file, sample_drop_file);
 
     // Everything is written beside its place first and renamed in only when
     // the player file is ready too.
@@ -128,9 +188,15 @@ int set_up_door_folder(const SetupRequest& request) {
             return refuse("cannot write " + path + ": " + std::strerror(errno));
         }
     }
-    std::cout << "orvdata: wrote map.dat, dun1.dat, mon.dat, a fresh Herodb, and a DOOR.DEF and DORINFO1.DEF for\n"
-                 "local play into "
-              << folder << "\nStart a local game there with: cd " << folder << " && orvdoor 1\n";
+    if (local) {
+        std::cout << "orvdata: wrote map.dat, dun1.dat, mon.dat, a fresh Herodb, and a DOOR.DEF and " << request.drop_file
+                  << " for\nlocal play into " << folder << "\nStart a local game there with: cd " << folder
+                  << " && orvdoor 1\n";
+    } else {
+        std::cout << "orvdata: wrote map.dat, dun1.dat, mon.dat, a fresh Herodb, and a DOOR.DEF for callers on "
+                  << request.port << " into " << folder << "\nGive the host this command line, with its codes for the"
+                  << " node and the drop file:\n  orvdoor --dir " << platform::absolute_path(folder) << " NODE /D=DROP_FILE\n";
+    }
     return 0;
 }
 

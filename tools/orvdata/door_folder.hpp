@@ -9,11 +9,15 @@ struct SetupRequest {
     std::string folder;
     std::string data_folder;  // where map.dat, dun1.dat and mon.dat are found
     bool force = false;
+    bool parents = false;  // makes missing parent folders
+    // The DOOR.DEF fields a sysop sets; COM0 is local play.
+    std::string port = "COM0", sysop = "Local Sysop", bbs = "Orvanth BBS", drop_file = "DORINFO1.DEF";
+    std::string idle_minutes = "5", time_limit = "60";
 };
 
-// Writes the data files, a fresh Herodb and a sample DOOR.DEF and drop file
-// for local play. Returns 0, or prints one line on standard error and
-// returns 1 with nothing left half-written.
+// Writes the data files, a fresh Herodb and a DOOR.DEF of the request's
+// fields, with a sample drop file for local play. Returns 0, or prints one
+// line on standard error and returns 1 with nothing written.
 int set_up_door_folder(const SetupRequest& request);
 
 // The installed game data: beside the program as installed, in the build

@@ -35,9 +35,11 @@ const char* const usage_text =
     "           dun1.dat and mon.dat\n"
     "       orvdata show FILE\n"
     "           print a map file, or mon.dat, as text\n"
-    "       orvdata setup [--force] [--data FOLDER] DOOR_FOLDER\n"
-    "           make a ready door folder: the game data, a fresh Herodb, and a\n"
-    "           DOOR.DEF and drop file for local play\n"
+    "       orvdata setup [--force] [--parents] [--data FOLDER] [--port COM0|COM1|COM2]\n"
+    "                     [--sysop \"FIRST LAST\"] [--bbs NAME] [--drop-file PATH]\n"
+    "                     [--idle MINUTES] [--time-limit MINUTES] DOOR_FOLDER\n"
+    "           make a ready door folder: the game data, a fresh Herodb and a\n"
+    "           DOOR.DEF; COM0 (the default) is local play, with a drop file\n"
     "       orvdata roster [--ansi] HERODB\n"
     "           print the player file as a score bulletin\n"
     "       orvdata --help | --version\n";
@@ -141,15 +143,34 @@ std::optional<Parsed> parse(int argc, char** argv, const option* options) {
 
 int setup(int argc, char** argv, const std::string& program) {
     static const option options[] = {{"force", no_argument, nullptr, 'f'},
+                                     {"parents", no_argument, nullptr, 'P'},
                                      {"data", required_argument, nullptr, 'd'},
+                                     {"port", required_argument, nullptr, 'p'},
+                                     {"sysop", required_argument, nullptr, 's'},
+                                     {"bbs", required_argument, nullptr, 'b'},
+                                     {"drop-file", required_argument, nullptr, 'D'},
+                                     {"idle", required_argument, nullptr, 'i'},
+                                     {"time-limit", required_argument, nullptr, 't'},
                                      {nullptr, 0, nullptr, 0}};
     auto parsed = parse(argc, argv, options);
     if (!parsed || parsed->words.size() != 1) return usage();
     SetupRequest request;
     request.folder = parsed->words[0];
     for (const auto& [code, value] : parsed->options) {
-        if (code == 'f') request.force = true;
-        if (code == 'd') request.data_folder = value;
+        switch (code) {
+        case 'f': request.force = true; break;
+        case 'P': request.parents = true; break;
+        case 'd': request.data_folder = value; break;
+        case 'p':
+            request.port = value;
+            for (char& c : request.port) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            break;
+        case 's': request.sysop = value; break;
+        case 'b': request.bbs = value; break;
+        case 'D': request.drop_file = value; break;
+        case 'i': request.idle_minutes = value; break;
+        case 't': request.time_limit = value; break;
+        }
     }
     if (request.data_folder.empty()) request.data_folder = find_data_folder(program);
     return set_up_door_folder(request);
