@@ -9,4 +9,8 @@ namespace orv::orvdata {
 // False, with `problem` set, when the bytes are not a player file.
 bool roster_bulletin(const std::string& bytes, bool ansi, std::string& out, std::string& problem);
 
+// The same as one self-contained web page: no script, no outside file, every
+// name escaped.
+bool roster_page(const std::string& bytes, std::string& out, std::string& problem);
+
 }  // namespace orv::orvdata

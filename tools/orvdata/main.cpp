@@ -23,6 +23,7 @@
 #include "tools/orvdata/door_folder.hpp"
 #include "tools/orvdata/map_source.hpp"
 #include "tools/orvdata/monster_source.hpp"
+#include "tools/orvdata/roster_care.hpp"
 #include "tools/orvdata/whole_files.hpp"
 
 namespace {
@@ -40,8 +41,12 @@ const char* const usage_text =
     "                     [--idle MINUTES] [--time-limit MINUTES] DOOR_FOLDER\n"
     "           make a ready door folder: the game data, a fresh Herodb and a\n"
     "           DOOR.DEF; COM0 (the default) is local play, with a drop file\n"
-    "       orvdata roster [--ansi] HERODB\n"
-    "           print the player file as a score bulletin\n"
+    "       orvdata roster [--ansi | --html] HERODB\n"
+    "           print the player file as a score bulletin, or a web page\n"
+    "       orvdata remove HERODB NAME|SLOT\n"
+    "           free one character's slot (not while it is played)\n"
+    "       orvdata prune HERODB --idle DAYS [--dry-run]\n"
+    "           free every character whose last entry is more than DAYS ago\n"
     "       orvdata --help | --version\n";
 
 int usage() {
@@ -128,8 +133,8 @@ std::optional<Parsed> parse(int argc, char** argv, const option* options) {
     optind = 1;
     opterr = 0;
     int code;
-    // "+": stop at the first word, so a folder named "-x" needs "--" first.
-    while ((code = getopt_long(argc, argv, "+", options, nullptr)) != -1) {
+    // Options may stand before or after the words; "--" ends them.
+    while ((code = getopt_long(argc, argv, "", options, nullptr)) != -1) {
         if (code == '?' || code == ':') {
             std::cerr << "orvdata " << argv[0] << ": unknown option, or one without its value: " << argv[optind - 1]
                       << "\n";
@@ -177,17 +182,19 @@ int setup(int argc, char** argv, const std::string& program) {
 }
 
 int roster(int argc, char** argv) {
-    static const option options[] = {{"ansi", no_argument, nullptr, 'a'}, {nullptr, 0, nullptr, 0}};
+    static const option options[] = {
+        {"ansi", no_argument, nullptr, 'a'}, {"html", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
     auto parsed = parse(argc, argv, options);
-    if (!parsed || parsed->words.size() != 1) return usage();
-    const bool ansi = !parsed->options.empty();
+    if (!parsed || parsed->words.size() != 1 || parsed->options.size() > 1) return usage();
+    const bool ansi = !parsed->options.empty() && parsed->options[0].first == 'a';
+    const bool html = !parsed->options.empty() && parsed->options[0].first == 'h';
     const std::string& path = parsed->words[0];
     std::string bytes, text, problem;
     if (!read_start(path, orv::player::record_size * orv::player::roster_records, bytes)) {  // regular files only
         std::cerr << "orvdata: cannot read " << path << "\n";
         return 1;
     }
-    if (!roster_bulletin(bytes, ansi, text, problem)) {
+    if (!(html ? roster_page(bytes, text, problem) : roster_bulletin(bytes, ansi, text, problem))) {
         std::cerr << "orvdata: " << path << " " << problem << "\n";
         return 1;
     }
@@ -228,6 +235,25 @@ int run(int argc, char** argv) {
     }
     if (command == "setup") return setup(sub_argc, sub_argv, argv[0]);
     if (command == "roster") return roster(sub_argc, sub_argv);
+    if (command == "remove") {
+        auto words = words_of(sub_argc, sub_argv, 2);
+        return words ? remove_character((*words)[0], (*words)[1]) : usage();
+    }
+    if (command == "prune") {
+        static const option options[] = {{"idle", required_argument, nullptr, 'i'},
+                                         {"dry-run", no_argument, nullptr, 'n'},
+                                         {nullptr, 0, nullptr, 0}};
+        auto parsed = parse(sub_argc, sub_argv, options);
+        if (!parsed || parsed->words.size() != 1) return usage();
+        std::string days;
+        bool dry_run = false;
+        for (const auto& [code, value] : parsed->options) {
+            if (code == 'i') days = value;
+            if (code == 'n') dry_run = true;
+        }
+        if (days.empty()) return usage();
+        return prune_characters(parsed->words[0], days, dry_run);
+    }
     return usage();
 }
 

@@ -1,0 +1,159 @@
+#include "tools/orvdata/roster_care.hpp"
+
+#include <cctype>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "platform/error.hpp"
+#include "platform/file_lock.hpp"
+#include "platform/files.hpp"
+#include "player/roster.hpp"
+#include "tools/orvdata/bulletin.hpp"
+#include "tools/orvdata/whole_files.hpp"
+
+namespace orv::orvdata {
+namespace {
+
+using player::PlayerState;
+
+constexpr int slots = static_cast<int>(player::roster_records);
+
+int refuse(const std::string& message) {
+    std::cerr << "orvdata: " << message << "\n";
+    return 1;
+}
+
+std::string shown_name(const PlayerState& p) {
+    std::string name = p.name;
+    name.erase(name.find_last_not_of(' ') + 1);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return name;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The file as the door reads it, refused when it is no player file.
+bool read_players(const std::string& path, player::Roster& roster, std::string& problem) {
+    std::string bytes, ignored;
+    if (!read_start(path, player::record_size * player::roster_records, bytes)) {
+        problem = "cannot read " + path;
+        return false;
+    }
+    if (!roster_bulletin(bytes, false, ignored, problem)) {
+        problem = path + " " + problem;
+        return false;
+    }
+    roster = player::read_roster_file(path).slots;
+    return true;
+}
+
+// Days since a last entry, from its month and day: the file keeps no year,
+// so an entry is taken to be within the last year.
+int days_since(const std::string& last_date, const std::tm& today) {
+    auto number = [&](std::size_t at) { return (last_date[at] - '0') * 10 + (last_date[at + 1] - '0'); };
+    static constexpr int month_start[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    int month = number(0), day = number(3);
+    if (month < 1 || month > 12 || day < 1 || day > 31) return -1;
+    int then = month_start[month - 1] + day, now = month_start[today.tm_mon] + today.tm_mday;
+    return now >= then ? now - then : now + 365 - then;
+}
+
+struct Freed {
+    int slot;
+    std::string name, last;
+};
+
+// Frees the chosen slots under the save lock, each while its own slot lock
+// is held; those being played are left and named.
+int free_slots(const std::string& path, const std::vector<int>& chosen, player::Roster roster, bool dry_run,
+               const char* verb) {
+    const std::string file = platform::resolved_path(path);
+    std::vector<std::unique_ptr<platform::FileLock>> held;
+    std::vector<Freed> freed;
+    bool refused = false;
+    {
+        platform::FileLock lock(player::roster_lock_path(file));
+        roster = player::read_roster_file(file).slots;  // as it stands under the lock
+        for (int slot : chosen) {
+            auto& p = roster[static_cast<std::size_t>(slot)];
+            if (p.is_free()) continue;
+            auto playing = platform::FileLock::try_lock(player::slot_lock_path(file, slot));
+            if (!playing) {
+                std::cerr << "orvdata: " << shown_name(p) << " (slot " << slot
+                          << ") is being played on a node; try again when the call has ended\n";
+                refused = true;
+                continue;
+            }
+            freed.push_back({slot, shown_name(p), p.last_date.substr(0, 5)});
+            held.push_back(std::move(playing));
+            p = player::free_player();
+        }
+        if (!dry_run && !freed.empty()) player::write_roster_file(file, roster);
+    }
+    if (!dry_run && !freed.empty()) platform::sync_folder_of(file);
+    for (const auto& f : freed)
+        std::cout << "orvdata: " << verb << " slot " << f.slot << ", " << f.name << " (last entry " << f.last << ")\n";
+    return refused ? 1 : 0;
+}
+
+}  // namespace
+
+int remove_character(const std::string& path, const std::string& who) {
+    player::Roster roster;
+    std::string problem;
+    if (!read_players(path, roster, problem)) return refuse(problem);
+    int slot = 0;
+    bool digits = !who.empty() && who.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) {
+        slot = who.size() <= 2 ? std::stoi(who) : 0;
+        if (slot < 1 || slot > slots) return refuse("slot " + who + " is not a slot of the player file (1 to 10)");
+        if (roster[static_cast<std::size_t>(slot)].is_free()) return refuse("slot " + who + " is free already");
+    } else {
+        for (int r = 1; r <= slots && slot == 0; ++r)
+            if (!roster[static_cast<std::size_t>(r)].is_free() && upper(shown_name(roster[static_cast<std::size_t>(r)])) == upper(who))
+                slot = r;
+        if (slot == 0) return refuse("no character named " + who + " in " + path);
+    }
+    try {
+        return free_slots(path, {slot}, roster, false, "freed");
+    } catch (const platform::DoorError& failure) {
+        return refuse("cannot write " + path + ": " + platform::failure_detail(failure));
+    }
+}
+
+int prune_characters(const std::string& path, const std::string& days_text, bool dry_run) {
+    if (days_text.empty() || days_text.find_first_not_of("0123456789") != std::string::npos || days_text.size() > 3)
+        return refuse("--idle " + days_text + ": give a whole number of days");
+    int days = std::stoi(days_text);
+    if (days > 365)
+        return refuse("--idle " + days_text + ": the player file keeps only the month and day of a last entry, so "
+                      "at most 365 days can be told apart");
+    player::Roster roster;
+    std::string problem;
+    if (!read_players(path, roster, problem)) return refuse(problem);
+    std::time_t now = std::time(nullptr);
+    std::tm today{};
+    ::localtime_r(&now, &today);
+    std::vector<int> chosen;
+    for (int r = 1; r <= slots; ++r) {
+        const auto& p = roster[static_cast<std::size_t>(r)];
+        if (!p.is_free() && days_since(p.last_date, today) > days) chosen.push_back(r);
+    }
+    if (chosen.empty()) {
+        std::cout << "orvdata: no character's last entry is more than " << days << " days ago\n";
+        return 0;
+    }
+    try {
+        return free_slots(path, chosen, roster, dry_run, dry_run ? "would free" : "freed");
+    } catch (const platform::DoorError& failure) {
+        return refuse("cannot write " + path + ": " + platform::failure_detail(failure));
+    }
+}
+
+}  // namespace orv::orvdata
