@@ -9,4 +9,13 @@ install(FILES ${CMAKE_BINARY_DIR}/data/map.dat ${CMAKE_BINARY_DIR}/data/dun1.dat
 install(FILES ${CMAKE_SOURCE_DIR}/data/world.txt ${CMAKE_SOURCE_DIR}/data/dungeon.txt ${CMAKE_SOURCE_DIR}/data/monsters.txt
   DESTINATION ${ORV_INSTALL_DOCDIR}/examples/world)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${ORV_INSTALL_DOCDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/contrib/ DESTINATION ${ORV_INSTALL_DOCDIR}/examples USE_SOURCE_PERMISSIONS)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/contrib/ DESTINATION ${ORV_INSTALL_DOCDIR}/examples USE_SOURCE_PERMISSIONS
+  PATTERN "*.in" EXCLUDE)
+
+# The systemd service and its guest script name the installed programs.
+set(ORV_FULL_BINDIR ${CMAKE_INSTALL_PREFIX}/${ORV_INSTALL_BINDIR})
+set(ORV_FULL_LIBEXECDIR ${CMAKE_INSTALL_PREFIX}/libexec/orvanth)
+configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth@.service.in ${CMAKE_BINARY_DIR}/systemd/orvanth@.service @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-guest.in ${CMAKE_BINARY_DIR}/systemd/orvanth-guest @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/systemd/orvanth@.service DESTINATION ${ORV_INSTALL_DOCDIR}/examples/systemd)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/systemd/orvanth-guest DESTINATION libexec/orvanth)

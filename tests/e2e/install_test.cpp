@@ -31,11 +31,11 @@ const std::vector<std::string> installed_files = {
     "usr/games/orvdata",
     "usr/games/orvdoor",
     "usr/games/rosterinit",
+    "usr/libexec/orvanth/orvanth-guest",
     "usr/share/doc/orvanth/README.md",
     "usr/share/doc/orvanth/examples/enigma/menu.hjson",
     "usr/share/doc/orvanth/examples/mystic/orvanth.txt",
     "usr/share/doc/orvanth/examples/synchronet/install-xtrn.ini",
-    "usr/share/doc/orvanth/examples/systemd/orvanth-guest",
     "usr/share/doc/orvanth/examples/systemd/orvanth.socket",
     "usr/share/doc/orvanth/examples/systemd/orvanth@.service",
     "usr/share/doc/orvanth/examples/world/dungeon.txt",
@@ -170,6 +170,38 @@ TEST(Install, SetupForAHost) {
         EXPECT_EQ(run_command("test -e '" + target + "'"), 1) << refusal.options;
     }
     EXPECT_EQ(run_command(setup + "--port 2>/dev/null"), 2);  // an option without its value
+}
+
+// The systemd units as installed: they verify, and the service's exposure
+// is low.
+// The systemd units as installed: they verify with the programs where the
+// install put them, and the service's exposure is low.
+TEST(Install, TheSystemdUnits) {
+    if (run_command("command -v systemd-analyze >/dev/null") != 0) GTEST_SKIP() << "systemd-analyze is not installed";
+    test::TempFolder root, units;
+    // The build's own prefix, which the units were made for, under DESTDIR.
+    ASSERT_EQ(run_command("DESTDIR='" + root.path() + "' cmake --install '" BUILD_DIR "' >/dev/null"), 0);
+    const std::string examples = output_of("find '" + root.path() + "' -path '*/examples/systemd' -type d");
+    ASSERT_FALSE(examples.empty());
+    // The service names its guest script by its installed path; here that
+    // path is under the DESTDIR.
+    const std::string guest = output_of("grep '^ExecStart=' '" + examples.substr(0, examples.size() - 1) +
+                                        "/orvanth@.service' | cut -d= -f2");
+    ASSERT_FALSE(guest.empty());
+    EXPECT_EQ(run_command("test -x '" + root.path() + guest.substr(0, guest.size() - 1) + "'"), 0) << guest;
+    ASSERT_EQ(run_command("cp '" + examples.substr(0, examples.size() - 1) + "'/orvanth.socket '" + units.path() +
+                          "' && sed 's|^ExecStart=|ExecStart=" + root.path() + "|' '" +
+                          examples.substr(0, examples.size() - 1) + "/orvanth@.service' > '" + units.file("orvanth@.service") + "'"),
+              0);
+    std::string verify = output_of("systemd-analyze verify '" + units.file("orvanth.socket") + "' '" +
+                                   units.file("orvanth@.service") + "' 2>&1; echo \"#$?\"");
+    EXPECT_TRUE(verify.ends_with("#0\n")) << verify;
+    std::string security =
+        output_of("systemd-analyze security --offline=yes '" + units.file("orvanth@.service") + "' 2>&1 | tail -1");
+    auto at = security.find("exposure level for orvanth@");
+    ASSERT_NE(at, std::string::npos) << security;
+    double exposure = std::stod(security.substr(security.find(": ", at) + 2));
+    EXPECT_LE(exposure, 2.5) << security;
 }
 
 TEST(Install, TheRosterBulletin) {

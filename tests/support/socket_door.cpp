@@ -30,6 +30,20 @@ void shrink_buffers(int fd, int bytes) {
 
 SocketDoorProcess::SocketDoorProcess(const std::string& program, const std::string& folder, Handover handover,
                                      int buffer_bytes) {
+    start(program, folder, handover, buffer_bytes,
+          handover == Handover::door32 ? std::vector<std::string>{"/D=door32.sys"} : std::vector<std::string>{"1"});
+}
+
+SocketDoorProcess::SocketDoorProcess(const std::string& program, const std::string& folder, Handover handover,
+                                     const std::vector<std::string>& arguments) {
+    start(program, folder, handover, 0, arguments);
+}
+
+void SocketDoorProcess::start(const std::string& program, const std::string& folder, Handover handover,
+                              int buffer_bytes, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>("orvdoor")};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int accepted = -1;
     if (handover == Handover::stdio) {
         int pair[2];
@@ -64,12 +78,12 @@ SocketDoorProcess::SocketDoorProcess(const std::string& program, const std::stri
             ::dup2(accepted, 0);
             ::dup2(accepted, 1);
             ::setenv("ORVDOOR_COM1", handover == Handover::stdio ? "stdio" : "telnet", 1);
-            ::execl(program.c_str(), "orvdoor", "1", static_cast<char*>(nullptr));
+            ::execv(program.c_str(), argv.data());
             ::_exit(98);
         }
         if (accepted != handed_socket_fd) ::dup2(accepted, handed_socket_fd);
         ::fcntl(handed_socket_fd, F_SETFD, 0);  // inherited across exec
-        ::execl(program.c_str(), "orvdoor", "/D=door32.sys", static_cast<char*>(nullptr));
+        ::execv(program.c_str(), argv.data());
         ::_exit(98);
     }
     ::close(accepted);

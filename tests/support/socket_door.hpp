@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orv::test {
 
@@ -27,6 +28,9 @@ public:
     // the door's writes soon.
     SocketDoorProcess(const std::string& program, const std::string& folder, Handover handover = Handover::door32,
                       int buffer_bytes = 0);
+    // The same with the command line a host gives (after the program's name).
+    SocketDoorProcess(const std::string& program, const std::string& folder, Handover handover,
+                      const std::vector<std::string>& arguments);
     ~SocketDoorProcess();
     SocketDoorProcess(const SocketDoorProcess&) = delete;
     SocketDoorProcess& operator=(const SocketDoorProcess&) = delete;
@@ -49,6 +53,8 @@ public:
     const std::string& received() const { return received_; }
 
 private:
+    void start(const std::string& program, const std::string& folder, Handover handover, int buffer_bytes,
+               const std::vector<std::string>& arguments);
     int client_ = -1;
     int handed_ = -1;
     pid_t pid_ = -1;
