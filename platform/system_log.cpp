@@ -42,8 +42,16 @@ void log_to_system(const std::string& message) {
     std::string line = message;
     for (char& c : line)
         if (static_cast<unsigned char>(c) < 32) c = '?';
-    std::string datagram = "<" + std::to_string(user_facility | error_severity) + ">" + timestamp() + " orvdoor[" +
-                           std::to_string(::getpid()) + "]: " + line;
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a literal
+    // added to a temporary string in an optimised build.
+    std::string datagram(1, '<');
+    datagram += std::to_string(user_facility | error_severity);
+    datagram += '>';
+    datagram += timestamp();
+    datagram += " orvdoor[";
+    datagram += std::to_string(::getpid());
+    datagram += "]: ";
+    datagram += line;
     ::sendto(fd, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address),
              sizeof address);
     ::close(fd);
