@@ -10,12 +10,15 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/world.txt ${CMAKE_SOURCE_DIR}/data/dungeo
   DESTINATION ${ORV_INSTALL_DOCDIR}/examples/world)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${ORV_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/contrib/ DESTINATION ${ORV_INSTALL_DOCDIR}/examples USE_SOURCE_PERMISSIONS
-  PATTERN "*.in" EXCLUDE)
+  PATTERN "*.in" EXCLUDE PATTERN "web" EXCLUDE)
 
 # The systemd service and its guest script name the installed programs.
 set(ORV_FULL_BINDIR ${CMAKE_INSTALL_PREFIX}/${ORV_INSTALL_BINDIR})
 set(ORV_FULL_LIBEXECDIR ${CMAKE_INSTALL_PREFIX}/libexec/orvanth)
 configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth@.service.in ${CMAKE_BINARY_DIR}/systemd/orvanth@.service @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-guest.in ${CMAKE_BINARY_DIR}/systemd/orvanth-guest @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/systemd/orvanth@.service DESTINATION ${ORV_INSTALL_DOCDIR}/examples/systemd)
+set(ORV_FULL_DATADIR ${CMAKE_INSTALL_PREFIX}/${ORV_INSTALL_DATADIR})
+configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-web.service.in ${CMAKE_BINARY_DIR}/systemd/orvanth-web.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/systemd/orvanth@.service ${CMAKE_BINARY_DIR}/systemd/orvanth-web.service
+  DESTINATION ${ORV_INSTALL_DOCDIR}/examples/systemd)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/systemd/orvanth-guest DESTINATION libexec/orvanth)

@@ -32,10 +32,12 @@ const std::vector<std::string> installed_files = {
     "usr/games/orvdoor",
     "usr/games/rosterinit",
     "usr/libexec/orvanth/orvanth-guest",
+    "usr/libexec/orvanth/orvanth-web-guest",
     "usr/share/doc/orvanth/README.md",
     "usr/share/doc/orvanth/examples/enigma/menu.hjson",
     "usr/share/doc/orvanth/examples/mystic/orvanth.txt",
     "usr/share/doc/orvanth/examples/synchronet/install-xtrn.ini",
+    "usr/share/doc/orvanth/examples/systemd/orvanth-web.service",
     "usr/share/doc/orvanth/examples/systemd/orvanth.socket",
     "usr/share/doc/orvanth/examples/systemd/orvanth@.service",
     "usr/share/doc/orvanth/examples/world/dungeon.txt",
@@ -44,6 +46,9 @@ const std::vector<std::string> installed_files = {
     "usr/share/games/orvanth/dun1.dat",
     "usr/share/games/orvanth/map.dat",
     "usr/share/games/orvanth/mon.dat",
+    "usr/share/games/orvanth/web/index.html",
+    "usr/share/games/orvanth/web/orvanth.js",
+    "usr/share/games/orvanth/web/xterm.css",
     "usr/share/man/man6/orvdata.6.gz",
     "usr/share/man/man6/orvdoor.6.gz",
     "usr/share/man/man6/rosterinit.6.gz",
@@ -63,10 +68,19 @@ std::string install_into(const test::TempFolder& root) {
     return root.path() + "/usr/games/";
 }
 
+// The browser page is built only where esbuild and node-xterm are.
+std::vector<std::string> expected_files() {
+    std::vector<std::string> files;
+    bool web = run_command("test -f '" BUILD_DIR "/web/orvanth.js'") == 0;
+    for (const auto& file : installed_files)
+        if (web || file.find("/web/") == std::string::npos) files.push_back(file);
+    return files;
+}
+
 TEST(Install, TheDebianGamesLayout) {
     test::TempFolder root;
     install_into(root);
-    EXPECT_EQ(lines_of(output_of("cd '" + root.path() + "' && find . -type f | sed 's|^./||'")), installed_files);
+    EXPECT_EQ(lines_of(output_of("cd '" + root.path() + "' && find . -type f | sed 's|^./||'")), expected_files());
 }
 
 TEST(Install, ManPagesRenderWithoutWarnings) {
