@@ -149,6 +149,30 @@ try:
         type_keys("n\n")
         wait_for("Command <?CEFHLMQSTV>")
         check("Your crest is not in the Great Hall" not in screen(), "the second visit finds the character")
+
+        # A second tab of the same browser is the same caller: refused.
+        first_tab = browser.current_window_handle
+        browser.switch_to.new_window("tab")
+        browser.get(page)
+        wait_for("Do you want color graphics? <Y/N>")
+        type_keys("n\n")
+        wait_for("Thy crest is already abroad in Orvanth.")
+        browser.close()
+        browser.switch_to.window(first_tab)
+
+        # Leaving the page mid-call drops the line: nothing of the call is saved.
+        with open(os.path.join(folder, "Herodb"), "rb") as herodb:
+            before = herodb.read()
+        type_keys("8\n")
+        time.sleep(0.3)
+        browser.get("about:blank")
+        time.sleep(1)  # the door sees the end of the connection and ends
+        with open(os.path.join(folder, "Herodb"), "rb") as herodb:
+            check(herodb.read() == before, "a dropped call saves nothing")
+        browser.get(page)
+        wait_for("Do you want color graphics? <Y/N>")
+        type_keys("n\n")
+        wait_for("Command <?CEFHLMQSTV>")
         type_keys("c\ny\n")
         wait_for("Returning to Orvanth")
 
