@@ -113,6 +113,30 @@ try:
             area = browser.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
             area.send_keys(keys)
 
+        def window_rows():
+            rows = [line for line in screen().split("\n") if len(line.rstrip()) == 13 and line.startswith("#")]
+            return rows[-9:-1] if len(rows) >= 9 else []
+
+        # Camp needs open ground under the character, who starts wherever
+        # the dice put him: when refused, one step onto open ground that the
+        # map window shows beside him, and camp again.
+        def camp():
+            type_keys("c\ny\n")
+            time.sleep(0.5)
+            if "You may not dematerialize here." in screen().split("Confirm <C>amp")[-1]:
+                type_keys("l\n")
+                time.sleep(0.5)
+                rows = window_rows()
+                r = next((i for i, row in enumerate(rows) if row[6] == "P"), None)
+                steps = {"8": (-1, 0), "2": (1, 0), "4": (0, -1), "6": (0, 1)}
+                for key, (dy, dx) in steps.items():
+                    if r is not None and 0 <= r + dy < len(rows) and rows[r + dy][6 + dx] == " ":
+                        type_keys(key + "\n")
+                        time.sleep(0.5)
+                        break
+                type_keys("c\ny\n")
+            wait_for("Returning to Orvanth")
+
         page = "http://127.0.0.1:%d/" % port
         browser.get(page)
         wait_for("Do you want color graphics? <Y/N>")
@@ -124,11 +148,12 @@ try:
         wait_for("<A>dd, <S>ubtract, or <Q>uit ?")
         type_keys("q\n")
         wait_for("Command <?CEFHLMQSTV>")
-        type_keys("8\n")
+        type_keys("s\n")
+        wait_for("Spells")
+        type_keys("l\n")
         time.sleep(0.5)
         browser.save_screenshot(os.path.join(output, "browser-call.png"))
-        type_keys("c\ny\n")
-        wait_for("Returning to Orvanth")
+        camp()
         token = browser.execute_script("return localStorage.getItem('orvanth-token')")
         check(token is not None and len(token) == 32, "a token of 32 hexadecimal digits: %r" % token)
         end = time.time() + 5
@@ -149,6 +174,7 @@ try:
         type_keys("n\n")
         wait_for("Command <?CEFHLMQSTV>")
         check("Your crest is not in the Great Hall" not in screen(), "the second visit finds the character")
+        check("X:" in screen(), "the second visit shows the map")
 
         # A second tab of the same browser is the same caller: refused.
         first_tab = browser.current_window_handle
@@ -163,7 +189,7 @@ try:
         # Leaving the page mid-call drops the line: nothing of the call is saved.
         with open(os.path.join(folder, "Herodb"), "rb") as herodb:
             before = herodb.read()
-        type_keys("8\n")
+        type_keys("s\n")
         time.sleep(0.3)
         browser.get("about:blank")
         time.sleep(1)  # the door sees the end of the connection and ends
@@ -173,8 +199,7 @@ try:
         wait_for("Do you want color graphics? <Y/N>")
         type_keys("n\n")
         wait_for("Command <?CEFHLMQSTV>")
-        type_keys("c\ny\n")
-        wait_for("Returning to Orvanth")
+        camp()
 
         # A bad token is refused with a line the caller can read.
         browser.execute_script("localStorage.setItem('orvanth-token', 'not-a-token')")
