@@ -1,6 +1,7 @@
 #include "door/input.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "door/call_time.hpp"
@@ -23,6 +24,12 @@ struct Block {
     std::string bytes;
     Source source = Source::line;
 };
+
+// What the caller has typed ahead and the line holds now, in one piece.
+std::string take_line_bytes(Link& link) {
+    if (!link.input.line_unread.empty()) return std::exchange(link.input.line_unread, {});
+    return link.line->read_waiting();
+}
 
 // What comes next: stacked replies, else one key the sysop typed, else what
 // the line holds now, all of it at once.
@@ -63,7 +70,7 @@ void erase_last(Link& link, Echo& echo) {
     if (!state.local_mode) echo.line += "\b \b";
 }
 
-void take_character(Link& link, Echo& echo, const std::string& c) {
+void take_character(Link& link, Echo& echo, std::string_view c) {
     auto& state = link.state;
     auto code = static_cast<unsigned char>(c[0]);
     // DEL erases too: it is what today's terminals send for backspace.
@@ -89,7 +96,7 @@ bool take_block(Link& link, Block& block) {
     }
     std::size_t end = block.bytes.find('\r');
     for (std::size_t i = 0; i < std::min(end, block.bytes.size()); ++i)
-        take_character(link, echo, std::string(1, block.bytes[i]));
+        take_character(link, echo, std::string_view(block.bytes).substr(i, 1));
     echo.flush(link);
     if (end == std::string::npos) return false;
     std::string rest = block.bytes.substr(end + 1);
@@ -97,15 +104,6 @@ bool take_block(Link& link, Block& block) {
     else link.input.line_unread = rest + link.input.line_unread;
     return true;
 }
-
-}  // namespace
-
-std::string take_line_bytes(Link& link) {
-    if (!link.input.line_unread.empty()) return std::exchange(link.input.line_unread, {});
-    return link.line->read_waiting();
-}
-
-namespace {
 
 void stack_further_replies(Link& link) {
     auto semicolon = link.input.reply_text.find(';');

@@ -10,7 +10,4 @@ struct Link;
 // erase, the inactivity limit and ";" stacking; returned upper-cased.
 std::string get_reply(Link& link);
 
-// What the caller has typed ahead and the line holds now, in one piece.
-std::string take_line_bytes(Link& link);
-
 }  // namespace orv::door

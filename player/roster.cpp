@@ -11,9 +11,12 @@ namespace orv::player {
 RosterFile read_roster_file(const std::string& path) {
     std::string bytes = platform::read_prefix(path, record_size * roster_records);
     if (bytes.size() < record_size * roster_records) throw platform::DoorError{platform::err::input_past_end};
+    return decode_roster(bytes);
+}
+
+RosterFile decode_roster(std::string_view bytes) {
     RosterFile file;
-    for (std::size_t r = 1; r <= roster_records; ++r)
-        file.slots[r] = decode_record(std::string_view(bytes).substr(record_size * (r - 1), record_size));
+    for (std::size_t r = 1; r <= roster_records; ++r) file.slots[r] = decode_record(bytes.substr(record_size * (r - 1), record_size));
     return file;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "player/player_record.hpp"
 
@@ -22,6 +23,8 @@ struct RosterFile {
 
 // Error 53 when the file is missing, 62 when it is shorter than ten records.
 RosterFile read_roster_file(const std::string& path);
+// The ten records at the start of `bytes`, which hold at least that many.
+RosterFile decode_roster(std::string_view bytes);
 // Writes slots 1 to 10 in place of the file's first ten records, crash-safe,
 // keeping whatever follows them; creates the file when it is missing.
 void write_roster_file(const std::string& path, const Roster& roster);

@@ -7,6 +7,7 @@
 
 namespace orv::e2e {
 
+using test::output_of;
 using test::run_command;
 
 inline const test::Installation installation{ROSTERINIT_PATH, SAMPLE_DATA};

@@ -16,17 +16,6 @@
 namespace orv::e2e {
 namespace {
 
-// The standard output of a command line.
-std::string output_of(const std::string& command) {
-    std::string text;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t got;
-    while (pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-    if (pipe) ::pclose(pipe);
-    return text;
-}
-
 const std::vector<std::string> installed_files = {
     "usr/games/orvdata",
     "usr/games/orvdoor",

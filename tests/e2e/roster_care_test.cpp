@@ -17,16 +17,6 @@ namespace {
 
 const std::string prompt = "Command <?CEFHLMQSTV> ";
 
-std::string output_of(const std::string& command) {
-    std::string text;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t got;
-    while (pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-    if (pipe) ::pclose(pipe);
-    return text;
-}
-
 // Today's month and day as the player file keeps them, "mm-dd-yy".
 std::string today() {
     std::time_t now = std::time(nullptr);

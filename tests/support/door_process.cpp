@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -124,6 +125,16 @@ std::string DoorProcess::standard_error() const {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string output_of(const std::string& command) {
+    std::string text;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t got;
+    while (pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+    if (pipe) ::pclose(pipe);
+    return text;
 }
 
 int run_command(const std::string& command) {

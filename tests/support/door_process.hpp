@@ -47,6 +47,8 @@ private:
 
 // Runs a command line and returns its exit status.
 int run_command(const std::string& command);
+// Runs a command line and returns its standard output.
+std::string output_of(const std::string& command);
 
 struct Installation {
     std::string rosterinit;  // the rosterinit program

@@ -1,11 +1,11 @@
 #include "tools/orvdata/roster_care.hpp"
 
-#include <cctype>
 #include <ctime>
 #include <iostream>
 #include <memory>
 #include <vector>
 
+#include "door/text.hpp"
 #include "platform/error.hpp"
 #include "platform/file_lock.hpp"
 #include "platform/files.hpp"
@@ -28,14 +28,7 @@ int refuse(const std::string& message) {
 std::string shown_name(const PlayerState& p) {
     std::string name = p.name;
     name.erase(name.find_last_not_of(' ') + 1);
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return name;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return door::shown_text(name);
 }
 
 // The file as the door reads it, refused when it is no player file.
@@ -49,7 +42,7 @@ bool read_players(const std::string& path, player::Roster& roster, std::string& 
         problem = path + " " + problem;
         return false;
     }
-    roster = player::read_roster_file(path).slots;
+    roster = player::decode_roster(bytes).slots;
     return true;
 }
 
@@ -71,15 +64,14 @@ struct Freed {
 
 // Frees the chosen slots under the save lock, each while its own slot lock
 // is held; those being played are left and named.
-int free_slots(const std::string& path, const std::vector<int>& chosen, player::Roster roster, bool dry_run,
-               const char* verb) {
+int free_slots(const std::string& path, const std::vector<int>& chosen, bool dry_run, const char* verb) {
     const std::string file = platform::resolved_path(path);
     std::vector<std::unique_ptr<platform::FileLock>> held;
     std::vector<Freed> freed;
     bool refused = false;
     {
         platform::FileLock lock(player::roster_lock_path(file));
-        roster = player::read_roster_file(file).slots;  // as it stands under the lock
+        auto roster = player::read_roster_file(file).slots;  // as it stands under the lock
         for (int slot : chosen) {
             auto& p = roster[static_cast<std::size_t>(slot)];
             if (p.is_free()) continue;
@@ -116,12 +108,12 @@ int remove_character(const std::string& path, const std::string& who) {
         if (roster[static_cast<std::size_t>(slot)].is_free()) return refuse("slot " + who + " is free already");
     } else {
         for (int r = 1; r <= slots && slot == 0; ++r)
-            if (!roster[static_cast<std::size_t>(r)].is_free() && upper(shown_name(roster[static_cast<std::size_t>(r)])) == upper(who))
+            if (!roster[static_cast<std::size_t>(r)].is_free() && door::upper_cased(shown_name(roster[static_cast<std::size_t>(r)])) == door::upper_cased(who))
                 slot = r;
         if (slot == 0) return refuse("no character named " + who + " in " + path);
     }
     try {
-        return free_slots(path, {slot}, roster, false, "freed");
+        return free_slots(path, {slot}, false, "freed");
     } catch (const platform::DoorError& failure) {
         return refuse("cannot write " + path + ": " + platform::failure_detail(failure));
     }
@@ -150,7 +142,7 @@ int prune_characters(const std::string& path, const std::string& days_text, bool
         return 0;
     }
     try {
-        return free_slots(path, chosen, roster, dry_run, dry_run ? "would free" : "freed");
+        return free_slots(path, chosen, dry_run, dry_run ? "would free" : "freed");
     } catch (const platform::DoorError& failure) {
         return refuse("cannot write " + path + ": " + platform::failure_detail(failure));
     }
