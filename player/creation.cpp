@@ -33,8 +33,15 @@ RaceModifiers race_for(const std::string& reply) {
 std::string ask_name(PlayerCall& call) {
     for (;;) {
         send_text(call, "By what shalt thou be known? ");
-        std::string reply = get_reply(call);
-        if (!reply.empty()) return reply.substr(0, name_width);
+        std::string reply = get_reply(call).substr(0, name_width);
+        if (reply.empty()) continue;
+        // Such a name would make the character's slot read as a free one, and
+        // the next new caller would be given it.
+        if (reads_as_free(reply)) {
+            send_line(call, "That name belongs to the empty places of the Great Hall; choose another.");
+            continue;
+        }
+        return reply;
     }
 }
 

@@ -14,6 +14,11 @@ namespace {
 
 constexpr int daily_entries = 20;
 
+[[noreturn]] void already_abroad(PlayerCall& call) {
+    door::send_line(call, "Thy crest is already abroad in Orvanth. Return when thy other self has rested.");
+    door::return_to_bbs(call);
+}
+
 std::string without_trailing_blanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -24,12 +29,37 @@ bool take_slot(PlayerCall& call, int slot) {
     return call.slot_lock != nullptr;
 }
 
-// The first free slot that no other new caller is filling right now.
+// The first free slot that no other new caller is filling right now, and
+// that is still free in the file once its lock is held.
 int free_slot(PlayerCall& call) {
-    for (int r = 1; r <= static_cast<int>(roster_records); ++r)
-        if (call.roster[static_cast<std::size_t>(r)].is_free() && take_slot(call, r)) return r;
+    for (int r = 1; r <= static_cast<int>(roster_records); ++r) {
+        if (!call.roster[static_cast<std::size_t>(r)].is_free() || !take_slot(call, r)) continue;
+        load_roster(call);
+        if (call.roster[static_cast<std::size_t>(r)].is_free()) return r;
+        call.slot_lock.reset();
+    }
     return 0;
 }
+
+// The caller's slot, held and read again under its lock, so that what entry
+// decides (slain, a new day, the entries of the day) is the record as it is
+// now; 0 when he has no character. A slot that changed hands between the read
+// and the lock is let go and the look-up made again.
+int hold_callers_slot(PlayerCall& call) {
+    for (int attempt = 0; attempt <= static_cast<int>(roster_records); ++attempt) {
+        load_roster(call);
+        int slot = find_caller_slot(call);
+        if (slot == 0) return 0;
+        if (call.between_read_and_lock) call.between_read_and_lock();
+        // Held by a node where a meeting with him is under way.
+        if (!take_slot(call, slot)) already_abroad(call);
+        load_roster(call);
+        if (find_caller_slot(call) == slot) return slot;
+        call.slot_lock.reset();
+    }
+    already_abroad(call);
+}
+
 
 void apply_daily_rules(PlayerCall& call) {
     auto& p = call.player();
@@ -69,11 +99,6 @@ int find_caller_slot(const PlayerCall& call) {
     return 0;
 }
 
-[[noreturn]] void already_abroad(PlayerCall& call) {
-    door::send_line(call, "Thy crest is already abroad in Orvanth. Return when thy other self has rested.");
-    door::return_to_bbs(call);
-}
-
 void game_entry(PlayerCall& call) {
     door::send_text(call, "Do you want color graphics? <Y/N>");
     call.output.colour_on = door::get_reply(call) == "Y";
@@ -81,11 +106,8 @@ void game_entry(PlayerCall& call) {
     // two nodes cannot make two characters before either is saved.
     call.caller_lock = platform::FileLock::try_lock_transient(caller_lock_path(roster_path(call), caller_key(call)));
     if (!call.caller_lock) already_abroad(call);
-    load_roster(call);
-    int slot = find_caller_slot(call);
+    int slot = hold_callers_slot(call);
     if (slot > 0) {
-        // Held by a node where a meeting with him is under way.
-        if (!take_slot(call, slot)) already_abroad(call);
         call.slot = slot;
         call.auto_map = 1;
         apply_daily_rules(call);
@@ -98,6 +120,10 @@ void game_entry(PlayerCall& call) {
     if (call.slot > 0) {
         call.player().bank_gold = 0;
         call.player().owner_name = call.caller.caller_name;
+    } else {
+        door::send_line(call, "The Great Hall is full; this journey will not be recorded.");
+        call.devices.log_failure(roster_path(call) + ": all " + std::to_string(roster_records) +
+                                 " slots are taken, so a new caller plays unsaved; free slots with orvdata prune or remove");
     }
     create_character(call);
 }

@@ -41,7 +41,10 @@ void save_meeting(PlayerCall& call, int slot, const PlayerState& as_read, const 
         platform::FileLock lock(roster_lock_path(path), [&] { door::check_carrier(call); });
         auto file = read_roster_file(path);
         if (same_occupant(as_read, file.slots[r])) file.slots[r] = merge_player(as_read, call.roster[r], file.slots[r]);
-        if (payer_before && own > 0 && same_occupant(call.roster_as_loaded[own], file.slots[own])) {
+        // Only into the caller's own saved record: a caller not in the file yet
+        // keeps his payment in memory until his save, as he keeps his gains.
+        if (payer_before && own > 0 && !file.slots[own].is_free() &&
+            same_occupant(call.roster_as_loaded[own], file.slots[own])) {
             pay(file.slots[own], *payer_before, call.roster[own]);
             pay(call.roster_as_loaded[own], *payer_before, call.roster[own]);
         }

@@ -2,6 +2,7 @@
 // The player's part of a call: the roster, the caller's slot and the dice.
 
 #include <array>
+#include <functional>
 
 #include "door/link.hpp"
 #include "platform/file_lock.hpp"
@@ -28,6 +29,9 @@ struct PlayerCall : door::Link {
     // Held from entry to the end of the call: one caller, one node.
     std::unique_ptr<platform::FileLock> caller_lock;
     int auto_map = 1;
+    // Run at entry between reading the caller's record and taking its lock:
+    // lets a test stand in for another node acting in that moment.
+    std::function<void()> between_read_and_lock;
 
     PlayerState& player() { return roster[static_cast<std::size_t>(slot)]; }
 };

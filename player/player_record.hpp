@@ -16,6 +16,9 @@ inline constexpr std::size_t owner_width = 40;
 inline constexpr std::size_t date_width = 8;
 inline constexpr std::size_t integer_count = 35;
 
+// A record whose name opens with these six letters is a free slot.
+inline bool reads_as_free(std::string_view name) { return name.substr(0, 6) == "UNUSED"; }
+
 struct PlayerState {
     std::string name, owner_name, last_date;
     std::int16_t home_y = 0, home_x = 0, slain_by = 0, turns = 0, constitution = 0, hit_points = 0;
@@ -26,7 +29,7 @@ struct PlayerState {
     std::array<std::int16_t, 7> armour{};
     std::int16_t in_dungeon = 0, spell_points = 0, reserved3 = 0, reserved4 = 0, reserved5 = 0;
 
-    bool is_free() const { return name.compare(0, 6, "UNUSED") == 0; }
+    bool is_free() const { return reads_as_free(name); }
     bool operator==(const PlayerState&) const = default;
 };
 

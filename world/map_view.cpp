@@ -42,7 +42,12 @@ char window_cell(Call& call, int row, int column, int sight) {
 
 void load_map(Call& call) {
     bool dungeon = call.player().in_dungeon != 0;
-    std::string bytes = platform::read_prefix(call.path(dungeon ? "dun1.dat" : "map.dat"), map_bytes);
+    const std::string path = call.path(dungeon ? "dun1.dat" : "map.dat");
+    std::string bytes = platform::read_prefix(path, map_bytes);
+    // A short map plays with its missing cells impassable; the sysop hears of it.
+    if (bytes.size() < map_bytes)
+        call.devices.log_failure(path + " is " + std::to_string(bytes.size()) + " bytes; a map file holds " +
+                                 std::to_string(map_bytes) + ", so its missing cells are impassable");
     for (int n = 1; n <= map_size; ++n) {
         std::size_t start = static_cast<std::size_t>(n - 1) * map_size;
         call.grid.set_row(n, start < bytes.size() ? bytes.substr(start, map_size) : std::string());

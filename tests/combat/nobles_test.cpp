@@ -74,6 +74,29 @@ TEST_F(Nobles, PayingTribute) {
     EXPECT_EQ(call->grid.tile_at(50, 50), ' ');
 }
 
+// A new caller not in the file yet pays a fighting noble and hangs up: his
+// free slot in the file stays as rosterinit wrote it.
+TEST_F(Nobles, ACallerNotYetSavedPaysIntoNoFreeRecord) {
+    auto file = h.read_roster();
+    file[1] = player::free_player();
+    player::write_roster_file(h.folder.file("Herodb"), file);
+    call->roster_as_loaded[1] = player::free_player();
+    auto& noble = add_noble(2, "BULLY", 1);
+    noble.gold = 10;
+    hero().gold = 20;
+    hero().experience = 1000;
+    meet("p\r");
+    EXPECT_EQ(player::encode_record(h.read_roster()[1]), player::encode_record(player::free_player()));
+    EXPECT_EQ(h.read_roster()[2].gold, 14);
+    EXPECT_EQ(hero().gold, 16);
+
+    // Kept in memory until his save, which records it.
+    player::save_roster(*call);
+    EXPECT_EQ(h.read_roster()[1].name, hero().name);
+    EXPECT_EQ(h.read_roster()[1].gold, 16);
+    EXPECT_EQ(h.read_roster()[1].experience, 900);
+}
+
 TEST_F(Nobles, SharesAreRoundedDownEachOnItsOwn) {
     auto& noble = add_noble(2, "BULLY", 1);
     noble.gold = 0;

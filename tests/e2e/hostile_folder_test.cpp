@@ -15,6 +15,7 @@
 #include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/log_listener.hpp"
 
 namespace orv::e2e {
 namespace {
@@ -83,33 +84,7 @@ TEST(HostileFolder, TheErrorLogMayBeALinkToAFileElsewhere) {
     EXPECT_EQ(elsewhere.read("orvanth.log").substr(0, 10), "Error > 75");
 }
 
-// A stand-in for the system's log socket, named to the door by
-// ORVDOOR_SYSLOG_SOCKET for as long as it lives.
-class LogListener {
-public:
-    explicit LogListener(const std::string& path) {
-        fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ::setenv("ORVDOOR_SYSLOG_SOCKET", path.c_str(), 1);
-    }
-    ~LogListener() {
-        ::unsetenv("ORVDOOR_SYSLOG_SOCKET");
-        ::close(fd_);
-    }
-    std::vector<std::string> lines() {
-        std::vector<std::string> got;
-        char buffer[2048];
-        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
-            got.emplace_back(buffer, static_cast<std::size_t>(n));
-        return got;
-    }
-
-private:
-    int fd_ = -1;
-};
+using test::LogListener;
 
 TEST(HostileFolder, FailuresReachTheSystemLogWhenTheErrorLogCannotBeWritten) {
     test::TempFolder folder;

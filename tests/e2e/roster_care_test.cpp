@@ -3,11 +3,17 @@
 // web page; none of it loses a node's save or frees a character being played.
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <functional>
+#include <memory>
 
+#include "platform/file_lock.hpp"
 #include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
@@ -134,6 +140,79 @@ TEST_F(RosterCare, ARemoveRacingASaveLosesNeither) {
         EXPECT_TRUE(saved[2].is_free()) << round;
         EXPECT_EQ(saved[1].turns, 49) << round;
     }
+}
+
+// orvdata started while the test holds the save lock; once it waits for the
+// lock (blocked in flock), `meanwhile` plays another node's part, then the
+// lock is let go. What orvdata said and its exit status.
+int behind_the_lock(const test::TempFolder& folder, const std::string& words, const std::function<void()>& meanwhile,
+                    std::string& said) {
+    auto lock = std::make_unique<platform::FileLock>(player::roster_lock_path(folder.file("Herodb")));
+    const std::string out = folder.file("said.txt");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::string command = "cd '" + folder.path() + "' && exec '" ORVDATA_PATH "' " + words + " >'" + out + "' 2>&1";
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const std::string waiting = std::to_string(SYS_flock) + " ";
+    bool blocked = false;
+    for (int tries = 0; tries < 2000 && !blocked; ++tries) {
+        std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+        std::string now;
+        std::getline(syscall, now);
+        blocked = now.starts_with(waiting);
+        if (!blocked) ::usleep(5000);
+    }
+    EXPECT_TRUE(blocked) << "orvdata never waited for the save lock";
+    meanwhile();
+    lock.reset();
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    said = folder.read("said.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(RosterCare, RemoveDecidesFromTheFileAsItIsUnderTheLock) {
+    std::string said;
+    // Slot 2 is freed and NEWBIE made there while remove waits for the lock.
+    auto replace_idler = [&] {
+        auto players = roster();
+        players[2] = test::character("NEWBIE", "NEW CALLER", 12, 12);
+        player::write_roster_file(folder.file("Herodb"), players);
+    };
+    EXPECT_EQ(behind_the_lock(folder, "remove Herodb IDLER", replace_idler, said), 1);
+    EXPECT_NE(said.find("slot 2 no longer holds IDLER (it holds NEWBIE now); nothing was freed"), std::string::npos) << said;
+    EXPECT_EQ(roster()[2].name.substr(0, 6), "NEWBIE");
+
+    // By its number, the slot is freed with whoever holds it then, and named.
+    auto replace_newbie = [&] {
+        auto players = roster();
+        players[2] = test::character("LATEST", "LATE CALLER", 12, 12);
+        player::write_roster_file(folder.file("Herodb"), players);
+    };
+    EXPECT_EQ(behind_the_lock(folder, "remove Herodb 2", replace_newbie, said), 0);
+    EXPECT_NE(said.find("freed slot 2, LATEST"), std::string::npos) << said;
+    EXPECT_TRUE(roster()[2].is_free());
+}
+
+TEST_F(RosterCare, PruneKeepsOneWhoPlayedWhileItWaited) {
+    if (today().starts_with("01-0")) GTEST_SKIP() << "too early in the year to tell old from new";
+    auto players = roster();
+    players[1].last_date = "01-01-20";
+    players[2].last_date = "01-01-20";
+    player::write_roster_file(folder.file("Herodb"), players);
+    auto hero_plays = [&] {
+        auto now = roster();
+        now[1].last_date = today();
+        player::write_roster_file(folder.file("Herodb"), now);
+    };
+    std::string said;
+    EXPECT_EQ(behind_the_lock(folder, "prune Herodb --idle 30", hero_plays, said), 0);
+    EXPECT_EQ(said.find("HERO"), std::string::npos) << said;
+    EXPECT_NE(said.find("freed slot 2, IDLER (last entry 01-01)"), std::string::npos) << said;
+    EXPECT_FALSE(roster()[1].is_free());
+    EXPECT_TRUE(roster()[2].is_free());
 }
 
 // Names that would be markup are text on the page, in a real browser.

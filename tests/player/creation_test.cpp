@@ -116,6 +116,16 @@ TEST_F(Creation, LongNamesAreCutAtOnce) {
     EXPECT_EQ(p.name, std::string(40, 'N'));
 }
 
+// A name that would read as a free slot is refused, and the question asked again.
+TEST_F(Creation, ANameThatReadsAsAFreeSlotIsRefused) {
+    auto p = create("unused one\rUNUSEDX\runuse\rh\rq\r");
+    EXPECT_EQ(p.name, "UNUSE");
+    const std::string refusal = "That name belongs to the empty places of the Great Hall; choose another.\r\n";
+    const std::string asked = "By what shalt thou be known? ";
+    const std::string expected = asked + "unused one\r\n" + refusal + asked + "UNUSEDX\r\n" + refusal + asked + "unuse\r\n";
+    EXPECT_NE(h.received().find(expected), std::string::npos) << h.received();
+}
+
 TEST(LifePoints, RefusalsAndTrades) {
     Harness h;
     auto& call = h.ready_call();

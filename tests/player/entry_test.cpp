@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "player/game_entry.hpp"
 #include "tests/support/harness.hpp"
 
@@ -77,6 +79,54 @@ TEST_F(Entry, SlainCharacterHearsWhoSlewItAndStartsAgainInItsSlot) {
     EXPECT_EQ(after_colour().substr(0, told.size()), told);
     EXPECT_EQ(h.call->slot, 5);
     EXPECT_EQ(h.call->player().bank_gold, 500);
+}
+
+// Another node acts between entry's read and its lock: entry decides from
+// the record as it is once the lock is held.
+TEST_F(Entry, DecidesFromTheRecordAsItIsOnceItsLockIsHeld) {
+    auto noble = character("NOBLE", "JOHN SMITH", 12, 13);
+    auto hero = character("HERO1", "BOB", 40, 40);
+    hero.level = 3;
+    auto slain = noble;
+    slain.slain_by = 1;
+    struct Case {
+        const char* meanwhile;
+        std::vector<std::pair<int, player::PlayerState>> file_then;
+        std::string told;
+        int slot;
+    } cases[] = {
+        {"HERO1 slays NOBLE and camps", {{1, hero}, {3, slain}},
+         "Thou hast been slain by  Squire HERO1" + std::string(35, ' ') + "\r\n" + creation_start, 3},
+        {"NOBLE is removed and NEWBIE made in his slot", {{1, hero}, {3, character("NEWBIE", "NEW CALLER", 5, 5)}},
+         creation_start, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        Harness fresh;
+        fresh.write_roster({{1, hero}, {3, noble}});
+        auto& call = fresh.ready_call();
+        bool acted = false;
+        call.between_read_and_lock = [&] {
+            if (!std::exchange(acted, true)) fresh.write_roster(c.file_then);
+        };
+        fresh.type("n\r");
+        fresh.run_step([&] { player::game_entry(call); });
+        const std::string received = fresh.received().substr(std::string("Do you want color graphics? <Y/N>n\r\n").size());
+        EXPECT_EQ(received.substr(0, c.told.size()), c.told);
+        EXPECT_EQ(call.slot, c.slot);
+    }
+}
+
+TEST_F(Entry, ANewCallerFindingTheHallFullIsToldAtOnce) {
+    std::vector<std::pair<int, player::PlayerState>> full;
+    for (int r = 1; r <= 10; ++r) full.push_back({r, character("HERO", "OWNER" + std::to_string(r), 30, 30)});
+    h.write_roster(full);
+    h.type("n\r");
+    h.run();
+    const std::string told = "The Great Hall is full; this journey will not be recorded.\r\n" + creation_start;
+    EXPECT_EQ(after_colour().substr(0, told.size()), told);
+    ASSERT_EQ(h.devices.system_log.size(), 1u);
+    EXPECT_NE(h.devices.system_log[0].find("Herodb: all 10 slots are taken"), std::string::npos) << h.devices.system_log[0];
 }
 
 TEST_F(Entry, SlainByADamagedSlotNumberCountsAsItsOwnDeath) {

@@ -149,6 +149,14 @@ TEST_F(MapWindow, ShortMapFileLeavesTheRestImpassable) {
     EXPECT_EQ(call->grid.tile_at(2, 50), ' ');
     EXPECT_EQ(call->grid.tile_at(2, 51), world::missing_cell);
     EXPECT_EQ(call->grid.tile_at(50, 50), world::missing_cell);
+    ASSERT_EQ(h.devices.system_log.size(), 1u);
+    EXPECT_EQ(h.devices.system_log[0],
+              h.folder.file("map.dat") + " is 150 bytes; a map file holds 10000, so its missing cells are impassable");
+
+    h.devices.system_log.clear();
+    h.folder.write("map.dat", map_with({}));
+    world::load_map(*call);
+    EXPECT_TRUE(h.devices.system_log.empty());
 }
 
 TEST_F(MapWindow, MissingMapFileIsFileNotFound) {

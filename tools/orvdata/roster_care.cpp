@@ -1,6 +1,7 @@
 #include "tools/orvdata/roster_care.hpp"
 
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -62,9 +63,16 @@ struct Freed {
     std::string name, last;
 };
 
+// What becomes of a chosen slot, decided from the file as it holds it under
+// the save lock: freed, kept quietly, or refused with a line of its own.
+enum class Verdict { free_it, keep, refuse };
+using StillChosen = std::function<Verdict(int slot, const PlayerState& now)>;
+
 // Frees the chosen slots under the save lock, each while its own slot lock
-// is held; those being played are left and named.
-int free_slots(const std::string& path, const std::vector<int>& chosen, bool dry_run, const char* verb) {
+// is held, deciding each from the file as it is then; those being played are
+// left and named.
+int free_slots(const std::string& path, const std::vector<int>& chosen, const StillChosen& still_chosen, bool dry_run,
+               const char* verb) {
     const std::string file = platform::resolved_path(path);
     std::vector<std::unique_ptr<platform::FileLock>> held;
     std::vector<Freed> freed;
@@ -74,7 +82,11 @@ int free_slots(const std::string& path, const std::vector<int>& chosen, bool dry
         auto roster = player::read_roster_file(file).slots;  // as it stands under the lock
         for (int slot : chosen) {
             auto& p = roster[static_cast<std::size_t>(slot)];
-            if (p.is_free()) continue;
+            Verdict verdict = still_chosen(slot, p);
+            if (verdict != Verdict::free_it) {
+                refused = refused || verdict == Verdict::refuse;
+                continue;
+            }
             auto playing = platform::FileLock::try_lock(player::slot_lock_path(file, slot));
             if (!playing) {
                 std::cerr << "orvdata: " << shown_name(p) << " (slot " << slot
@@ -94,6 +106,10 @@ int free_slots(const std::string& path, const std::vector<int>& chosen, bool dry
     return refused ? 1 : 0;
 }
 
+bool named(const PlayerState& p, const std::string& who) {
+    return !p.is_free() && door::upper_cased(shown_name(p)) == door::upper_cased(who);
+}
+
 }  // namespace
 
 int remove_character(const std::string& path, const std::string& who) {
@@ -108,12 +124,22 @@ int remove_character(const std::string& path, const std::string& who) {
         if (roster[static_cast<std::size_t>(slot)].is_free()) return refuse("slot " + who + " is free already");
     } else {
         for (int r = 1; r <= slots && slot == 0; ++r)
-            if (!roster[static_cast<std::size_t>(r)].is_free() && door::upper_cased(shown_name(roster[static_cast<std::size_t>(r)])) == door::upper_cased(who))
-                slot = r;
+            if (named(roster[static_cast<std::size_t>(r)], who)) slot = r;
         if (slot == 0) return refuse("no character named " + who + " in " + path);
     }
+    // The slot may have changed hands since the look-up above.
+    auto still_chosen = [&](int at, const PlayerState& now) {
+        if (now.is_free()) {
+            std::cerr << "orvdata: slot " << at << " is free already\n";
+            return Verdict::refuse;
+        }
+        if (digits || named(now, who)) return Verdict::free_it;
+        std::cerr << "orvdata: slot " << at << " no longer holds " << who << " (it holds " << shown_name(now)
+                  << " now); nothing was freed\n";
+        return Verdict::refuse;
+    };
     try {
-        return free_slots(path, {slot}, false, "freed");
+        return free_slots(path, {slot}, still_chosen, false, "freed");
     } catch (const platform::DoorError& failure) {
         return refuse("cannot write " + path + ": " + platform::failure_detail(failure));
     }
@@ -141,8 +167,12 @@ int prune_characters(const std::string& path, const std::string& days_text, bool
         std::cout << "orvdata: no character's last entry is more than " << days << " days ago\n";
         return 0;
     }
+    // A character who played while prune waited for the lock is kept.
+    auto still_idle = [&](int, const PlayerState& now) {
+        return !now.is_free() && days_since(now.last_date, today) > days ? Verdict::free_it : Verdict::keep;
+    };
     try {
-        return free_slots(path, chosen, dry_run, dry_run ? "would free" : "freed");
+        return free_slots(path, chosen, still_idle, dry_run, dry_run ? "would free" : "freed");
     } catch (const platform::DoorError& failure) {
         return refuse("cannot write " + path + ": " + platform::failure_detail(failure));
     }
