@@ -10,7 +10,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/world.txt ${CMAKE_SOURCE_DIR}/data/dungeo
   DESTINATION ${ORV_INSTALL_DOCDIR}/examples/world)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${ORV_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/contrib/ DESTINATION ${ORV_INSTALL_DOCDIR}/examples USE_SOURCE_PERMISSIONS
-  PATTERN "*.in" EXCLUDE PATTERN "web" EXCLUDE)
+  PATTERN "*.in" EXCLUDE PATTERN "web" EXCLUDE PATTERN "systemd" EXCLUDE)
 
 # The systemd service and its guest script name the installed programs.
 set(ORV_FULL_BINDIR ${CMAKE_INSTALL_PREFIX}/${ORV_INSTALL_BINDIR})
@@ -19,6 +19,8 @@ configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth@.service.in ${CMAKE_B
 configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-guest.in ${CMAKE_BINARY_DIR}/systemd/orvanth-guest @ONLY)
 set(ORV_FULL_DATADIR ${CMAKE_INSTALL_PREFIX}/${ORV_INSTALL_DATADIR})
 configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-web.service.in ${CMAKE_BINARY_DIR}/systemd/orvanth-web.service @ONLY)
+# The units go where systemd finds them; the package neither enables nor
+# starts them, so enabling one is the sysop's single step.
 install(FILES ${CMAKE_BINARY_DIR}/systemd/orvanth@.service ${CMAKE_BINARY_DIR}/systemd/orvanth-web.service
-  DESTINATION ${ORV_INSTALL_DOCDIR}/examples/systemd)
+  ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth.socket DESTINATION ${ORV_INSTALL_SYSTEMDDIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/systemd/orvanth-guest DESTINATION libexec/orvanth)

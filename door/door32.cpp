@@ -31,8 +31,10 @@ Door32Drop read_door32(const std::string& path) {
     double handle = numeric_value(lines[1]);
     drop.handle = handle >= 0 && handle < 1e6 ? static_cast<int>(handle) : -1;
     drop.speed = numeric_value(lines[2]);
-    drop.caller_name = trimmed(lines[5]);
-    if (drop.caller_name.empty()) drop.caller_name = trimmed(lines[6]);
+    // The handle (the login) names the caller: unique on every host, where
+    // a real name is whatever a new user typed, even another user's.
+    drop.caller_name = trimmed(lines[6]);
+    if (drop.caller_name.empty()) drop.caller_name = trimmed(lines[5]);
     drop.minutes_left = numeric_value(lines[8]);
     drop.node = numeric_value(lines[10]);
     return drop;

@@ -9,7 +9,7 @@ struct Door32Drop {
     int comm_type = 0;  // 0 local, 1 serial, 2 telnet
     int handle = -1;    // the comm or socket descriptor the host handed over
     double speed = 0;
-    std::string caller_name;  // the real name, or the alias when it is empty
+    std::string caller_name;  // the handle (login), or the real name when it is empty
     double minutes_left = 0;  // 0 or less: no limit of its own
     double node = 0;          // below 1: none
 };

@@ -69,12 +69,41 @@ bool FdLine::wait_to_write(Clock::time_point last_progress) {
     auto wake = std::min({deadline_, stall_end, now + std::chrono::seconds(1)});
     auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now);
     timespec limit{static_cast<time_t>(wait.count() / 1000000000), static_cast<long>(wait.count() % 1000000000)};
-    pollfd ready{out_fd_, POLLOUT, 0};
-    if (::ppoll(&ready, 1, &limit, signals_while_waiting()) > 0 && (ready.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    // The input is watched too: a peer that writes to the door while it
+    // writes to him (a relay such as websocketd) would wait on the door for
+    // ever, and a peer that has gone ends the call at once.
+    pollfd ready[2] = {{out_fd_, POLLOUT, 0}, {in_fd_, POLLIN, 0}};
+    nfds_t count = in_fd_ == out_fd_ ? 1 : 2;
+    if (count == 1) ready[0].events |= POLLIN;
+    if (::ppoll(ready, count, &limit, signals_while_waiting()) <= 0) return true;
+    pollfd& input = ready[count - 1];
+    if ((input.revents & POLLIN) && !take_input_while_waiting()) return false;
+    if ((ready[0].revents & (POLLERR | POLLNVAL)) || (input.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        hung_up_ = true;
+        return false;
+    }
+    if ((ready[0].revents & POLLHUP) && !(ready[0].revents & POLLOUT)) {
         hung_up_ = true;
         return false;
     }
     return true;
+}
+
+bool FdLine::take_input_while_waiting() {
+    // One read for each time the input is ready: a terminal without data
+    // reads as 0 bytes, which only after a ready input means its end.
+    char bytes[4096];
+    ssize_t got;
+    do got = ::read(in_fd_, bytes, sizeof bytes);
+    while (got < 0 && errno == EINTR);
+    if (got > 0) {
+        std::size_t room = held_limit - std::min(held_limit, held_.size());
+        held_.append(bytes, std::min(room, static_cast<std::size_t>(got)));
+        return true;
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    hung_up_ = true;  // end of file or a failed read: the caller is gone
+    return false;
 }
 
 void FdLine::write(std::string_view bytes) {
@@ -97,6 +126,13 @@ void FdLine::write(std::string_view bytes) {
 }
 
 bool FdLine::fill() {
+    if (!held_.empty()) {
+        len_ = std::min(held_.size(), sizeof buffer_);
+        pos_ = 0;
+        held_.copy(reinterpret_cast<char*>(buffer_), len_);
+        held_.erase(0, len_);
+        return true;
+    }
     if (hung_up_) return false;
     pollfd wait{in_fd_, POLLIN, 0};
     if (::poll(&wait, 1, 0) <= 0) return false;

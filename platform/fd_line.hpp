@@ -45,6 +45,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     bool fill();
+    // Takes what the input has while output waits; false when it has ended.
+    bool take_input_while_waiting();
     bool peer_hung_up();
     // Waits until the line may take bytes; false when it must not wait longer.
     bool wait_to_write(Clock::time_point last_progress);
@@ -59,6 +61,10 @@ private:
     Clock::duration stall_limit_ = std::chrono::minutes(2);
     unsigned char buffer_[4096];
     std::size_t pos_ = 0, len_ = 0;
+    // Input taken while output waited, handed on before any fresh read. A
+    // reply is bounded, so bytes beyond the limit are dropped.
+    std::string held_;
+    static constexpr std::size_t held_limit = 64 * 1024;
 };
 
 }  // namespace orv::platform

@@ -339,8 +339,14 @@ void replace(const std::string& path, const std::string& head, bool keep_tail) {
         if (old >= 0) {
             if (keep_tail) copy_from(old, static_cast<off_t>(head.size()), temporary.fd());
             if (::fchmod(temporary.fd(), info.st_mode & 07777) != 0) raise_errno(errno);
-            // The group is kept where the process may set it; the mode already is.
-            if (::fchown(temporary.fd(), static_cast<uid_t>(-1), info.st_gid) != 0 && errno != EPERM) raise_errno(errno);
+            // The group is kept where the process may set it; the mode already
+            // is. No call when it is right already: a service's system-call
+            // filter may refuse chown altogether.
+            struct stat made {};
+            if (::fstat(temporary.fd(), &made) != 0) raise_errno(errno);
+            if (made.st_gid != info.st_gid && ::fchown(temporary.fd(), static_cast<uid_t>(-1), info.st_gid) != 0 &&
+                errno != EPERM)
+                raise_errno(errno);
         } else {
             mode_t mask = ::umask(0);
             ::umask(mask);

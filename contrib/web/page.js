@@ -1,12 +1,13 @@
 // The Orvanth page: an 80 by 25 terminal on a WebSocket to the door on the
-// page's own host. The browser keeps a random token that names its character.
+// page's own host. The browser keeps a random token that names its character;
+// it travels in a cookie, never in the socket's URL, which servers log.
 import { Terminal } from "xterm/lib/public/Terminal.js";
 
 const tokenKey = "orvanth-token";
-const tokenForm = /^[0-9a-f]{32}$/;
+const tokenForm = /^[0-9a-f]{64}$/;
 
 function newToken() {
-  const bytes = new Uint8Array(16);
+  const bytes = new Uint8Array(32);
   crypto.getRandomValues(bytes);
   return Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
 }
@@ -18,6 +19,11 @@ function token() {
     localStorage.setItem(tokenKey, kept);
   }
   return kept;
+}
+
+function offerToken() {
+  const secure = location.protocol === "https:" ? "; Secure" : "";
+  document.cookie = `orvanth_token=${token()}; path=/; SameSite=Strict${secure}`;
 }
 
 // The PC's sixteen colours on true black, as a BBS screen shows them.
@@ -32,20 +38,52 @@ const theme = {
 const term = new Terminal({ cols: 80, rows: 25, scrollback: 0, theme, fontFamily: "monospace", fontSize: 16 });
 term.open(document.getElementById("screen"));
 
-// The arrows move as the keypad digits the game takes.
-const arrows = { "\x1b[A": "8", "\x1b[B": "2", "\x1b[D": "4", "\x1b[C": "6" };
-let socket = null;
-const encoder = new TextEncoder();
-
-function send(text) {
-  // Binary frames: websocketd adds a line end to every text frame.
-  if (socket && socket.readyState === WebSocket.OPEN) socket.send(encoder.encode(text));
+// The door's bytes are the DOS character set (code page 437); the controls
+// below 128 stay controls.
+const dosHigh = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
+function fromDos(bytes) {
+  let text = "";
+  for (const b of bytes) text += b < 128 ? String.fromCharCode(b) : dosHigh[b - 128];
+  return text;
 }
 
-term.on("data", (data) => {
-  if (arrows[data]) data = arrows[data];
-  send(data.replace(/\x08/g, "\x7f"));
-});
+// What the door reads as typing: printable ASCII, Enter as CR, Backspace as
+// DEL, and the arrows and the keypad's other keys as the digits the game
+// moves by. Any other key or character is dropped here.
+const keys = {
+  "\x1b[A": "8", "\x1bOA": "8", "\x1b[B": "2", "\x1bOB": "2",
+  "\x1b[D": "4", "\x1bOD": "4", "\x1b[C": "6", "\x1bOC": "6",
+  "\x1b[H": "7", "\x1bOH": "7", "\x1b[1~": "7", "\x1b[5~": "9",
+  "\x1b[F": "1", "\x1bOF": "1", "\x1b[4~": "1", "\x1b[6~": "3",
+  "\x1b[E": "5", "\x1bOE": "5", "\x1b[G": "5",
+};
+function typed(data) {
+  if (keys[data]) return keys[data];
+  if (data.startsWith("\x1b")) return "";
+  let out = "";
+  for (let i = 0; i < data.length; ++i) {
+    const c = data[i];
+    if (c === "\r" || c === "\n") {
+      if (!(c === "\n" && data[i - 1] === "\r")) out += "\r";
+    } else if (c === "\x08" || c === "\x7f") out += "\x7f";
+    else if (c >= " " && c <= "~") out += c;
+  }
+  return out;
+}
+
+let socket = null;
+let heard = false;
+const frameLimit = 256;
+
+function send(text) {
+  // Binary frames: websocketd adds a line end to every text frame. A paste
+  // goes in short frames, so no frame is large.
+  if (!socket || socket.readyState !== WebSocket.OPEN) return;
+  const bytes = Uint8Array.from(text, (c) => c.charCodeAt(0));
+  for (let at = 0; at < bytes.length; at += frameLimit) socket.send(bytes.subarray(at, at + frameLimit));
+}
+
+term.on("data", (data) => send(typed(data)));
 
 const status = document.getElementById("status");
 const again = document.getElementById("again");
@@ -53,16 +91,24 @@ const again = document.getElementById("again");
 function play() {
   again.hidden = true;
   status.textContent = "";
+  heard = false;
   term.reset();
+  offerToken();
   const scheme = location.protocol === "https:" ? "wss:" : "ws:";
-  socket = new WebSocket(`${scheme}//${location.host}/play?token=${token()}`);
-  socket.binaryType = "arraybuffer";
-  socket.onmessage = (event) => {
+  const mine = new WebSocket(`${scheme}//${location.host}/play`);
+  socket = mine;
+  mine.binaryType = "arraybuffer";
+  mine.onmessage = (event) => {
+    heard = true;
     if (typeof event.data === "string") term.write(event.data);
-    else term.write(new TextDecoder("latin1").decode(new Uint8Array(event.data)));
+    else term.write(fromDos(new Uint8Array(event.data)));
   };
-  socket.onclose = () => {
-    status.textContent = "The call has ended.";
+  mine.onclose = () => {
+    if (socket !== mine) return;  // an earlier connection, replaced
+    status.textContent = heard
+      ? "The call has ended."
+      : "No node is free, or the service is down; try again in a little while.";
+    again.textContent = heard ? "Play again" : "Try again";
     again.hidden = false;
   };
   term.focus();
@@ -76,7 +122,7 @@ document.getElementById("show-token").onclick = () => {
   status.textContent = "Your character's token: " + token();
 };
 document.getElementById("use-token").onclick = () => {
-  const given = (prompt("The token of your character (32 hexadecimal digits):") || "").trim().toLowerCase();
+  const given = (prompt("The token of your character (64 hexadecimal digits):") || "").trim().toLowerCase();
   if (!tokenForm.test(given)) {
     status.textContent = "That is not a token.";
     return;

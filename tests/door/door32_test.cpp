@@ -10,9 +10,11 @@ namespace {
 
 using platform::HandleKind;
 
-std::string door32(const std::string& type, const std::string& handle, const std::string& real_name = "Jane Q Public",
-                   const std::string& minutes = "25", const std::string& node = "7", const std::string& end = "\r\n") {
-    return type + end + handle + end + "38400" + end + "Test BBS" + end + "12" + end + real_name + end + "janeq" + end +
+// Line 6 is the user's real name, line 7 his handle (the login).
+std::string door32(const std::string& type, const std::string& handle, const std::string& login = "Jane Q Public",
+                   const std::string& minutes = "25", const std::string& node = "7", const std::string& end = "\r\n",
+                   const std::string& real_name = "Jane Public") {
+    return type + end + handle + end + "38400" + end + "Test BBS" + end + "12" + end + real_name + end + login + end +
            "50" + end + minutes + end + "1" + end + node;
 }
 
@@ -75,27 +77,48 @@ TEST_F(Door32, EachCommType) {
 TEST_F(Door32, NodeTimeLimitAndNames) {
     struct Case {
         std::vector<std::string> arguments;
-        std::string real_name, minutes, node;
+        std::string login, minutes, node;
         std::string node_text, caller_name;
         double limit;
     } cases[] = {
         {{"/D=door32.sys"}, "Jane Q Public", "25", "7", " 7", "Jane Q Public", 25},
         {{"4", "/D=door32.sys"}, "Jane", "90", "7", " 4", "Jane ", 60},
-        {{"/D=door32.sys"}, "", "0", "x", " 1", "Janeq ", 60},
-        {{"/D=door32.sys"}, "  ", "-5", "0", " 1", "Janeq ", 60},
+        {{"/D=door32.sys"}, "", "0", "x", " 1", "Jane Public", 60},  // no handle: the real name
+        {{"/D=door32.sys"}, "  ", "-5", "0", " 1", "Jane Public", 60},
         {{"/D=door32.sys"}, "SYSOP", "12.5", "2", " 2", "Ada Lovelace", 12.5},
     };
     for (const auto& c : cases) {
         Harness call;
         call.arguments = c.arguments;
-        call.folder.write("DOOR32.SYS", door32("2", "5", c.real_name, c.minutes, c.node));
+        SCOPED_TRACE(c.login);
+        call.folder.write("DOOR32.SYS", door32("2", "5", c.login, c.minutes, c.node));
         call.devices.handles[5] = HandleKind::socket;
-        ASSERT_FALSE(call.start()) << c.real_name;
-        EXPECT_EQ(call.call->state.node_text, c.node_text) << c.real_name;
-        EXPECT_DOUBLE_EQ(call.call->config.time_limit_minutes, c.limit) << c.real_name;
-        EXPECT_EQ(call.call->caller.caller_first_name + " " + call.call->caller.caller_last_name, c.caller_name)
-            << c.real_name;
+        ASSERT_FALSE(call.start());
+        EXPECT_EQ(call.call->state.node_text, c.node_text);
+        EXPECT_DOUBLE_EQ(call.call->config.time_limit_minutes, c.limit);
+        EXPECT_EQ(call.call->caller.caller_first_name + " " + call.call->caller.caller_last_name, c.caller_name);
     }
+}
+
+// Two accounts of one host that typed the same real name are two callers:
+// each has his own character.
+TEST_F(Door32, TheHandleNamesTheCallerNotTheRealName) {
+    h.folder.write("map.dat", map_with({}));
+    h.folder.write("dun1.dat", map_with({}));
+    h.write_roster();
+    h.devices.handles[5] = HandleKind::socket;
+    for (const char* login : {"alpha", "beta"}) {
+        SCOPED_TRACE(login);
+        h.devices.line = {};
+        drop(door32("2", "5", login, "25", "7", "\r\n", "Jane Doe"));
+        h.type("n\r" + std::string(login) + "hero\rh\rq\rc\ry\r");
+        EXPECT_EQ(h.run(), door::ExitStatus::normal);
+    }
+    auto saved = h.read_roster();
+    EXPECT_EQ(saved[1].owner_name.substr(0, 6), "alpha ");
+    EXPECT_EQ(saved[1].name.substr(0, 9), "ALPHAHERO");
+    EXPECT_EQ(saved[2].owner_name.substr(0, 5), "beta ");
+    EXPECT_EQ(saved[2].name.substr(0, 8), "BETAHERO");
 }
 
 TEST_F(Door32, LineEndsOfEveryKind) {

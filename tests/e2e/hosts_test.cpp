@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "door/text.hpp"
 #include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
@@ -73,7 +74,8 @@ TEST_F(Hosts, Enigma) {
 }
 
 // systemd: the guest script on the socket, with the state and run-time
-// folders the service gives it, and the programs of this build.
+// folders the service gives it, and the programs of this build. Two IPv6
+// addresses alike but for their last group are two callers.
 TEST_F(Hosts, SystemdGuest) {
     test::TempFolder state, run;
     const std::string guest = node.file("orvanth-guest");
@@ -82,17 +84,25 @@ TEST_F(Hosts, SystemdGuest) {
               0);
     ::setenv("STATE_DIRECTORY", state.path().c_str(), 1);
     ::setenv("RUNTIME_DIRECTORY", run.path().c_str(), 1);
-    ::setenv("REMOTE_ADDR", "127.0.0.1", 1);
-    {
+    // Dice of their own, so the second does not start on the first's camp.
+    for (auto [address, seed] : {std::pair{"2a02:8109:b6c0:1e00:d1c2:6b7a:4f0e:39a1", "1"},
+                                 std::pair{"2a02:8109:b6c0:1e00:d1c2:6b7a:4f0e:77b2", "2"}}) {
+        SCOPED_TRACE(address);
+        ::setenv("REMOTE_ADDR", address, 1);
+        ::setenv("ORVDOOR_SEED", seed, 1);
         SocketDoorProcess door(guest, host.path(), SocketDoorProcess::Handover::raw_telnet, std::vector<std::string>{});
         play_to_camp(door, "Orvanth");
     }
     ::unsetenv("STATE_DIRECTORY");
     ::unsetenv("RUNTIME_DIRECTORY");
     ::unsetenv("REMOTE_ADDR");
+    ::unsetenv("ORVDOOR_SEED");
     EXPECT_TRUE(state.exists("Herodb"));  // set up at the first call
     auto roster = player::read_roster_file(state.file("Herodb")).slots;
-    EXPECT_EQ(roster[1].owner_name.substr(0, 15), "GUEST 127_0_0_1");
+    const std::string first = output_of("printf %s 2a02:8109:b6c0:1e00:d1c2:6b7a:4f0e:39a1 | sha256sum | cut -c1-32");
+    EXPECT_EQ(roster[1].owner_name.substr(0, 38), "GUEST " + door::upper_cased(first.substr(0, 32)));
+    EXPECT_FALSE(roster[2].is_free());
+    EXPECT_NE(roster[1].owner_name, roster[2].owner_name);
 }
 
 }  // namespace

@@ -20,15 +20,15 @@ const std::vector<std::string> installed_files = {
     "usr/games/orvdata",
     "usr/games/orvdoor",
     "usr/games/rosterinit",
+    "usr/lib/systemd/system/orvanth-web.service",
+    "usr/lib/systemd/system/orvanth.socket",
+    "usr/lib/systemd/system/orvanth@.service",
     "usr/libexec/orvanth/orvanth-guest",
     "usr/libexec/orvanth/orvanth-web-guest",
     "usr/share/doc/orvanth/README.md",
     "usr/share/doc/orvanth/examples/enigma/menu.hjson",
     "usr/share/doc/orvanth/examples/mystic/orvanth.txt",
     "usr/share/doc/orvanth/examples/synchronet/install-xtrn.ini",
-    "usr/share/doc/orvanth/examples/systemd/orvanth-web.service",
-    "usr/share/doc/orvanth/examples/systemd/orvanth.socket",
-    "usr/share/doc/orvanth/examples/systemd/orvanth@.service",
     "usr/share/doc/orvanth/examples/world/dungeon.txt",
     "usr/share/doc/orvanth/examples/world/monsters.txt",
     "usr/share/doc/orvanth/examples/world/world.txt",
@@ -184,7 +184,7 @@ TEST(Install, TheSystemdUnits) {
     test::TempFolder root, units;
     // The build's own prefix, which the units were made for, under DESTDIR.
     ASSERT_EQ(run_command("DESTDIR='" + root.path() + "' cmake --install '" BUILD_DIR "' >/dev/null"), 0);
-    const std::string examples = output_of("find '" + root.path() + "' -path '*/examples/systemd' -type d");
+    const std::string examples = output_of("find '" + root.path() + "' -path '*/lib/systemd/system' -type d");
     ASSERT_FALSE(examples.empty());
     // The service names its guest script by its installed path; here that
     // path is under the DESTDIR.

@@ -48,7 +48,7 @@ TEST(TelnetCall, AClientPlaysFromTheColourQuestionToCamp) {
     EXPECT_EQ(text.find("\r\n\r\nWhich"), std::string::npos);  // the LF after CR is no empty reply
     auto roster = player::read_roster_file(folder.file("Herodb")).slots;
     EXPECT_EQ(roster[1].name.substr(0, 8), "SIROBIN ");
-    EXPECT_EQ(roster[1].owner_name.substr(0, 11), "John Smith ");
+    EXPECT_EQ(roster[1].owner_name.substr(0, 7), "jsmith ");  // the handle names the caller
 }
 
 TEST(TelnetCall, ARawConnectionIsNegotiatedByTheDoor) {

@@ -13,9 +13,9 @@
 
 namespace orv::test {
 
-std::string door32_for_socket(const std::string& caller_name) {
-    return "2\r\n" + std::to_string(handed_socket_fd) + "\r\n38400\r\nTest BBS\r\n3\r\n" + caller_name +
-           "\r\njsmith\r\n20\r\n45\r\n1\r\n4\r\n";
+std::string door32_for_socket(const std::string& login) {
+    return "2\r\n" + std::to_string(handed_socket_fd) + "\r\n38400\r\nTest BBS\r\n3\r\nJohn Q Smith\r\n" + login +
+           "\r\n20\r\n45\r\n1\r\n4\r\n";
 }
 
 namespace {

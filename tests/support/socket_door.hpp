@@ -13,8 +13,8 @@ namespace orv::test {
 
 inline constexpr int handed_socket_fd = 5;
 
-// A DOOR32.SYS for a telnet caller on the handed socket.
-std::string door32_for_socket(const std::string& caller_name = "John Smith");
+// A DOOR32.SYS for a telnet caller on the handed socket, who logged in as `login`.
+std::string door32_for_socket(const std::string& login = "jsmith");
 
 class SocketDoorProcess {
 public:
