@@ -10,47 +10,14 @@
 
 #include "player/player_record.hpp"
 #include "tests/e2e/door_call.hpp"
+#include "tests/e2e/installed_files.hpp"
 #include "tests/e2e/terminal.hpp"
 #include "tests/support/harness.hpp"
 
 namespace orv::e2e {
 namespace {
 
-const std::vector<std::string> installed_files = {
-    "usr/games/orvdata",
-    "usr/games/orvdoor",
-    "usr/games/rosterinit",
-    "usr/lib/systemd/system/orvanth-web.service",
-    "usr/lib/systemd/system/orvanth.socket",
-    "usr/lib/systemd/system/orvanth@.service",
-    "usr/libexec/orvanth/orvanth-guest",
-    "usr/libexec/orvanth/orvanth-web-guest",
-    "usr/share/doc/orvanth/README.md",
-    "usr/share/doc/orvanth/examples/enigma/menu.hjson",
-    "usr/share/doc/orvanth/examples/mystic/orvanth.txt",
-    "usr/share/doc/orvanth/examples/synchronet/install-xtrn.ini",
-    "usr/share/doc/orvanth/examples/world/dungeon.txt",
-    "usr/share/doc/orvanth/examples/world/monsters.txt",
-    "usr/share/doc/orvanth/examples/world/world.txt",
-    "usr/share/games/orvanth/dun1.dat",
-    "usr/share/games/orvanth/map.dat",
-    "usr/share/games/orvanth/mon.dat",
-    "usr/share/games/orvanth/web/index.html",
-    "usr/share/games/orvanth/web/orvanth.js",
-    "usr/share/games/orvanth/web/xterm.css",
-    "usr/share/man/man6/orvdata.6.gz",
-    "usr/share/man/man6/orvdoor.6.gz",
-    "usr/share/man/man6/rosterinit.6.gz",
-};
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
 
 std::string install_into(const test::TempFolder& root) {
     EXPECT_EQ(run_command("DESTDIR='" + root.path() + "' cmake --install '" BUILD_DIR "' --prefix /usr >/dev/null"), 0);
@@ -247,58 +214,6 @@ TEST(Install, TheRosterBulletin) {
               "orvdata: " + folder.file("garbage") + " is not a player file: record 1 holds no date\n");
     EXPECT_EQ(output_of(roster + folder.file("missing") + " 2>&1"), "orvdata: cannot read " + folder.file("missing") + "\n");
     EXPECT_EQ(run_command(roster + folder.file("missing") + " 2>/dev/null"), 1);
-}
-
-// The package as dpkg-buildpackage makes it from a copy of this tree, and
-// lintian's view of it.
-TEST(Install, TheDebianPackage) {
-    if (run_command("command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null") != 0)
-        GTEST_SKIP() << "dpkg-dev and debhelper are not installed";
-    test::TempFolder out;
-    const std::string tree = out.file("orvanth");
-    ASSERT_EQ(run_command("mkdir '" + tree + "' && tar -C '" SOURCE_DIR "' --exclude=./.git --exclude='./build*' "
-                          "--exclude=./play --exclude='./obj-*' -cf - . | tar -C '" + tree + "' -xf -"),
-              0);
-    ASSERT_EQ(run_command("cd '" + tree + "' && DEB_BUILD_OPTIONS=\"parallel=$(nproc) nocheck\" "
-                          "dpkg-buildpackage -us -uc -b > '" + out.file("build.log") + "' 2>&1"),
-              0)
-        << output_of("tail -20 '" + out.file("build.log") + "'");
-    std::string deb = out.file("orvanth_1.0.0_amd64.deb");
-    std::vector<std::string> expected = installed_files;
-    for (const char* debian : {"usr/share/doc/orvanth/changelog.gz", "usr/share/doc/orvanth/copyright"})
-        expected.push_back(debian);
-    for (auto& file : expected)
-        if (file == "usr/share/doc/orvanth/README.md") file += ".gz";  // dh compresses the long ones
-    std::sort(expected.begin(), expected.end());
-    std::string listed = output_of("dpkg-deb -c '" + deb + "' | awk '{print $6}' | grep -v '/$' | sed 's|^./||'");
-    EXPECT_EQ(lines_of(listed), expected);
-    std::string control = output_of("dpkg-deb -f '" + deb + "' Package Version Section Depends Maintainer");
-    EXPECT_NE(control.find("Package: orvanth\n"), std::string::npos);
-    EXPECT_NE(control.find("Version: 1.0.0\n"), std::string::npos);
-    EXPECT_NE(control.find("Section: games\n"), std::string::npos);
-    EXPECT_NE(control.find("libncurses"), std::string::npos);
-    EXPECT_EQ(control.find("localhost"), std::string::npos);
-    if (run_command("command -v lintian >/dev/null") == 0) {
-        // Errors and warnings; the information tags are fixed or overridden.
-        std::string tags = output_of("lintian --info --pedantic '" + out.file("orvanth_1.0.0_amd64.changes") +
-                                     "' 2>&1 | grep -v '^N:' | grep -v 'running with root privileges'");
-        EXPECT_EQ(tags, "");
-    } else {
-        std::printf("lintian is not installed: the package was not checked with it\n");
-    }
-
-    // The packaged door plays a call.
-    test::TempFolder root, folder;
-    ASSERT_EQ(run_command("dpkg-deb -x '" + deb + "' '" + root.path() + "'"), 0);
-    const std::string games = root.path() + "/usr/games/";
-    test::prepare_remote_folder({games + "rosterinit", root.path() + "/usr/share/games/orvanth"}, folder.path());
-    test::DoorProcess door(games + "orvdoor", folder.path(), {"1"});
-    door.read_until("Do you want color graphics? <Y/N>");
-    door.send("n\rpacked\rh\rq\r");
-    door.read_until("Command <?CEFHLMQSTV> ");
-    door.send("c\ry\r");
-    door.read_until("Returning to Test BBS");
-    EXPECT_EQ(door.wait_exit(), 0);
 }
 
 }  // namespace

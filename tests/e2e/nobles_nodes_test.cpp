@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "platform/file_lock.hpp"
@@ -63,6 +64,7 @@ long total(const Roster& roster, std::int16_t PlayerState::*field) {
 struct Nodes : ::testing::Test {
     test::TempFolder folder;
     std::vector<std::unique_ptr<DoorProcess>> doors;
+    std::set<int> drops_written;
 
     void SetUp() override { prepare_remote_folder(folder.path()); }
     void write(const std::vector<std::pair<int, PlayerState>>& players) {
@@ -77,8 +79,10 @@ struct Nodes : ::testing::Test {
     // A node for the caller who owns `slot`, with a drop file of his own.
     DoorProcess& node(int slot) {
         std::string drop = "DORINFO" + std::to_string(slot) + ".DEF";
-        folder.write(drop, "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\nCALLER\r\n" +
-                               std::to_string(slot) + "\r\nTown\r\n1\r\n30\r\n60\r\n");
+        // Written once: a door of this caller may be reading it already.
+        if (drops_written.insert(slot).second)
+            folder.write(drop, "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\nCALLER\r\n" +
+                                   std::to_string(slot) + "\r\nTown\r\n1\r\n30\r\n60\r\n");
         doors.push_back(std::make_unique<DoorProcess>(folder.path(), std::vector<std::string>{"1", "/D=" + drop}));
         return *doors.back();
     }
@@ -104,7 +108,8 @@ struct Nodes : ::testing::Test {
     static void camp(DoorProcess& door) {
         door.send("c\ry\r");
         door.read_until("Returning to Test BBS");
-        EXPECT_EQ(door.wait_exit(), 0) << door.received().substr(door.received().size() > 600 ? door.received().size() - 600 : 0);
+        EXPECT_EQ(door.wait_exit(), 0) << door.received().substr(door.received().size() > 600 ? door.received().size() - 600 : 0)
+                                       << door.standard_error();
     }
 };
 

@@ -29,12 +29,15 @@ DoorProcess::DoorProcess(const std::string& program, const std::string& folder,
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
     std::string slave = ::ptsname(master_);
-    error_path_ = folder + "/stderr.txt";
+    // A file of its own: several doors may run in one folder.
+    std::string error_template = folder + "/stderr-XXXXXX";
+    int error = ::mkstemp(error_template.data());
+    if (error < 0) throw std::runtime_error("no file for standard error in " + folder);
+    error_path_ = error_template;
     pid_ = ::fork();
     if (pid_ == 0) {
         ::setsid();  // no controlling terminal: /dev/tty cannot be opened
         ::close(master_);
-        int error = ::open(error_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(error, STDERR_FILENO);
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, STDIN_FILENO);
@@ -48,6 +51,7 @@ DoorProcess::DoorProcess(const std::string& program, const std::string& folder,
         ::execv(program.c_str(), argv.data());
         ::_exit(121);
     }
+    ::close(error);
 }
 
 DoorProcess::~DoorProcess() {

@@ -1,15 +1,23 @@
 #!/usr/bin/python3
-"""Orvanth from a browser, end to end: websocketd on 127.0.0.1 serves the
-page and a door for each connection; headless Chromium opens the page,
-answers the colour question, makes a character, walks and camps; a second
-visit with the same token finds the same character; a bad token is refused.
+"""Orvanth from a browser, end to end: websocketd, started as the service
+unit starts it, serves the page and a door for each connection; headless
+Chromium plays as a caller, a raw WebSocket client as an attacker, and the
+guest script is tried on hostile run-time folders. Last, the nginx sample
+serves the page over TLS and a call through it camps.
 
 Usage: browser_test.py BUILD_DIR OUTPUT_DIR. Exits 77 (skipped) when
 websocketd, Chromium, chromedriver or Selenium is missing."""
 
+import base64
+import fcntl
+import hashlib
 import os
+import pwd
+import re
+import shlex
 import shutil
 import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -17,6 +25,8 @@ import time
 import urllib.request
 
 SKIP = 77
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_call import BrowserCaller, find_browser  # noqa: E402
 
 
 def skip(why):
@@ -26,23 +36,30 @@ def skip(why):
 
 build, output = sys.argv[1], sys.argv[2]
 websocketd = shutil.which("websocketd")
-chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-chromedriver = shutil.which("chromedriver")
+chromium, chromedriver = find_browser()
 if not websocketd or not chromium or not chromedriver:
     skip("websocketd, chromium or chromedriver is not installed")
 if not os.path.exists(os.path.join(build, "web", "orvanth.js")):
     skip("the page was not built (esbuild or node-xterm missing)")
 try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.by import By
+    import selenium  # noqa: F401
+    from selenium.webdriver.common.keys import Keys
 except ImportError:
     skip("python3-selenium is not installed")
 
 work = tempfile.mkdtemp(prefix="orvweb.")
+os.chmod(work, 0o700)
 folder = os.path.join(work, "door")
 run = os.path.join(work, "run")
 os.makedirs(output, exist_ok=True)
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED: " + what)
+    return condition
 
 
 def free_port():
@@ -56,27 +73,119 @@ guest = os.path.join(work, "orvanth-web-guest")
 with open(os.path.join(build, "systemd", "orvanth-web-guest")) as source:
     text = source.read()
 for program in ("orvdoor", "orvdata"):
-    for line in text.splitlines():
-        for word in line.split():
-            if word.endswith("/" + program):
-                text = text.replace(word, os.path.join(build, program))
+    text = re.sub(r"/\S*/" + program + r"\b", os.path.join(build, program), text)
 with open(guest, "w") as target:
     target.write(text)
 os.chmod(guest, 0o755)
 
+
+def unit_command(port):
+    """websocketd's command line as the service unit gives it, with this
+    test's port, page, guest script and folder in place of the installed ones."""
+    with open(os.path.join(build, "systemd", "orvanth-web.service")) as unit:
+        lines = unit.read().replace("\\\n", " ").splitlines()
+    exec_start = next(line for line in lines if line.startswith("ExecStart="))[len("ExecStart="):]
+    words = []
+    for word in shlex.split(exec_start):
+        word = word.replace("${ORVANTH_WEB_ADDRESS}", "127.0.0.1").replace("${ORVANTH_WEB_PORT}", str(port))
+        if word.startswith("--staticdir="):
+            word = "--staticdir=" + os.path.join(build, "web")
+        elif word.endswith("/orvanth-web-guest"):
+            word = guest
+        elif word == "%S/orvanth":
+            word = folder
+        elif word.startswith("/") and word.endswith("/websocketd"):
+            word = websocketd
+        words.append(word)
+    return words
+
+
 port = free_port()
-env = dict(os.environ, RUNTIME_DIRECTORY=run)
-bridge = subprocess.Popen(
-    [websocketd, "--address=127.0.0.1", "--port=%d" % port, "--binary=true", "--maxforks=4",
-     "--staticdir=" + os.path.join(build, "web"), guest, folder, "4"],
-    env=env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(output, "websocketd.log"), "w"))
-failures = []
+os.makedirs(run, mode=0o700)
+websocketd_log = os.path.join(output, "websocketd.log")
+command = unit_command(port)
+check("--sameorigin=true" in command, "the unit restricts the socket to the page's own origin")
+bridge_log = open(websocketd_log, "w")
+bridge = subprocess.Popen(command, env=dict(os.environ, RUNTIME_DIRECTORY=run), stdout=bridge_log, stderr=bridge_log)
 
 
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED: " + what)
+def herodb():
+    try:
+        with open(os.path.join(folder, "Herodb"), "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+def node_free(n):
+    """True when the test can take node n's lock: no door holds it."""
+    try:
+        fd = os.open(os.path.join(run, "node%d.lock" % n), os.O_RDONLY)
+    except OSError:
+        return True
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return True
+    except OSError:
+        return False
+    finally:
+        os.close(fd)
+
+
+class RawSocket:
+    """A hand-made WebSocket client: the handshake, masked binary frames."""
+
+    def __init__(self, origin=None, cookie=None, tls_port=None):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        key = base64.b64encode(os.urandom(16)).decode()
+        headers = ["GET /play HTTP/1.1", "Host: 127.0.0.1:%d" % port, "Upgrade: websocket", "Connection: Upgrade",
+                   "Sec-WebSocket-Key: " + key, "Sec-WebSocket-Version: 13",
+                   "Origin: " + (origin or "http://127.0.0.1:%d" % port)]
+        if cookie:
+            headers.append("Cookie: " + cookie)
+        self.sock.sendall(("\r\n".join(headers) + "\r\n\r\n").encode())
+        self.reply = b""
+        while b"\r\n\r\n" not in self.reply:
+            part = self.sock.recv(4096)
+            if not part:
+                break
+            self.reply += part
+        self.status = self.reply.split(b"\r\n", 1)[0]
+        self.received = self.reply.split(b"\r\n\r\n", 1)[1] if b"\r\n\r\n" in self.reply else b""
+
+    def send(self, payload):
+        mask = os.urandom(4)
+        length = len(payload)
+        if length < 126:
+            head = bytes([0x82, 0x80 | length])
+        elif length < 65536:
+            head = bytes([0x82, 0x80 | 126]) + length.to_bytes(2, "big")
+        else:
+            head = bytes([0x82, 0x80 | 127]) + length.to_bytes(8, "big")
+        whole = int.from_bytes(payload, "little") ^ int.from_bytes(mask * (length // 4 + 1), "little") \
+            & ((1 << (8 * length)) - 1)
+        self.sock.sendall(head + mask + whole.to_bytes(length, "little"))
+
+    def read_until(self, text, timeout=10):
+        end = time.time() + timeout
+        while text not in self.received and time.time() < end:
+            self.sock.settimeout(max(0.05, end - time.time()))
+            try:
+                part = self.sock.recv(65536)
+            except socket.timeout:
+                break
+            if not part:
+                break
+            self.received += part
+        return text in self.received
+
+    def close(self):
+        self.sock.close()
+
+
+def websocketd_memory_kb():
+    with open("/proc/%d/status" % bridge.pid) as status:
+        return int(next(line for line in status if line.startswith("VmRSS:")).split()[1])
 
 
 try:
@@ -87,144 +196,222 @@ try:
         except OSError:
             time.sleep(0.05)
 
-    options = webdriver.ChromeOptions()
-    options.binary_location = chromium
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--window-size=1000,800",
-                 "--user-data-dir=" + os.path.join(work, "profile")):
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    browser = webdriver.Chrome(service=Service(chromedriver), options=options)
+    caller = BrowserCaller(work, check)
     try:
-        def screen():
-            return browser.execute_script("return window.orvanthScreen ? window.orvanthScreen() : ''")
-
-        def wait_for(text, timeout=10):
-            end = time.time() + timeout
-            while time.time() < end:
-                if text in screen():
-                    return True
-                time.sleep(0.05)
-            check(False, "never shown: " + text + "\n" + screen())
-            return False
-
-        def type_keys(keys):
-            area = browser.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
-            area.send_keys(keys)
-
-        def window_rows():
-            rows = [line for line in screen().split("\n") if len(line.rstrip()) == 13 and line.startswith("#")]
-            return rows[-9:-1] if len(rows) >= 9 else []
-
-        # Camp needs open ground under the character, who starts wherever
-        # the dice put him: when refused, one step onto open ground that the
-        # map window shows beside him, and camp again.
-        def camp():
-            type_keys("c\ny\n")
-            time.sleep(0.5)
-            if "You may not dematerialize here." in screen().split("Confirm <C>amp")[-1]:
-                type_keys("l\n")
-                time.sleep(0.5)
-                rows = window_rows()
-                r = next((i for i, row in enumerate(rows) if row[6] == "P"), None)
-                steps = {"8": (-1, 0), "2": (1, 0), "4": (0, -1), "6": (0, 1)}
-                for key, (dy, dx) in steps.items():
-                    if r is not None and 0 <= r + dy < len(rows) and rows[r + dy][6 + dx] == " ":
-                        type_keys(key + "\n")
-                        time.sleep(0.5)
-                        break
-                type_keys("c\ny\n")
-            wait_for("Returning to Orvanth")
-
         page = "http://127.0.0.1:%d/" % port
-        browser.get(page)
-        wait_for("Do you want color graphics? <Y/N>")
-        type_keys("y\n")
-        wait_for("By what shalt thou be known?")
-        type_keys("webhero\n")
-        wait_for("Which shall it be (H/D/E/O)?")
-        type_keys("h\n")
-        wait_for("<A>dd, <S>ubtract, or <Q>uit ?")
-        type_keys("q\n")
-        wait_for("Command <?CEFHLMQSTV>")
-        type_keys("s\n")
-        wait_for("Spells")
-        type_keys("l\n")
+        caller.browser.get(page)
+        caller.wait_for("Do you want color graphics? <Y/N>")
+        caller.type_keys("y\n")
+        caller.wait_for("By what shalt thou be known?")
+        # Only what the door reads as typing reaches it: no byte above 127,
+        # no escape sequence of Delete or F1.
+        caller.type_keys("we\u00e9b\u2019" + Keys.DELETE + Keys.F1 + Keys.HOME + "hero\n")
+        caller.wait_for("Which shall it be (H/D/E/O)?")
+        caller.type_keys("h\n")
+        caller.wait_for("<A>dd, <S>ubtract, or <Q>uit ?")
+        caller.type_keys("q\n")
+        caller.wait_for("Command <?CEFHLMQSTV>")
+        caller.type_keys("s\n")
+        caller.wait_for("Spells")
+        caller.type_keys("l\n")
         time.sleep(0.5)
-        browser.save_screenshot(os.path.join(output, "browser-call.png"))
-        camp()
-        token = browser.execute_script("return localStorage.getItem('orvanth-token')")
-        check(token is not None and len(token) == 32, "a token of 32 hexadecimal digits: %r" % token)
-        end = time.time() + 5
-        while time.time() < end and "Play again" not in browser.find_element(By.TAG_NAME, "body").text:
-            time.sleep(0.05)
-        check("The call has ended." in browser.find_element(By.ID, "status").text, "the page says the call ended")
+        caller.browser.save_screenshot(os.path.join(output, "browser-call.png"))
+        caller.camp()
+        token = caller.browser.execute_script("return localStorage.getItem('orvanth-token')")
+        check(token is not None and re.fullmatch("[0-9a-f]{64}", token), "a token of 64 hexadecimal digits: %r" % token)
+        caller.wait_for_status("The call has ended.")
 
-        # The player file holds the character under the browser's name.
-        with open(os.path.join(folder, "Herodb"), "rb") as herodb:
-            first = herodb.read(180)
-        check(first[:7] == b"WEBHERO", "the character's name: %r" % first[:40])
-        owner = ("WEB " + token[:16].upper()).encode() if token else b""
-        check(first[40:40 + len(owner)] == owner, "its owner: %r" % first[40:80])
+        # The player file holds the character under a hash of the whole token.
+        first = herodb()[:180]
+        check(first[:40].rstrip() == b"WEB7HERO", "the name typed, as ASCII only: %r" % first[:40])
+        owner = ("WEB " + hashlib.sha256(token.encode()).hexdigest()[:32].upper()).encode() if token else b""
+        check(first[40:80].rstrip() == owner, "its owner is the token's hash: %r" % first[40:80])
+        check(token.encode() not in herodb() and token[:16].upper().encode() not in herodb(),
+              "no part of the token is in Herodb")
 
-        # A second visit with the same token finds the same character.
-        browser.find_element(By.ID, "again").click()
-        wait_for("Do you want color graphics? <Y/N>")
-        type_keys("n\n")
-        wait_for("Command <?CEFHLMQSTV>")
-        check("Your crest is not in the Great Hall" not in screen(), "the second visit finds the character")
-        check("X:" in screen(), "the second visit shows the map")
+        # A byte of the DOS character set shows as the DOS character.
+        data = bytearray(herodb())
+        data[0:8] = b"\x80RVANTH\x9b"
+        with open(os.path.join(folder, "Herodb"), "wb") as f:
+            f.write(data)
+        caller.browser.find_element(caller.By.ID, "again").click()
+        caller.wait_for("Do you want color graphics? <Y/N>")
+        caller.type_keys("n\n")
+        caller.wait_for("Command <?CEFHLMQSTV>")
+        check("Your crest is not in the Great Hall" not in caller.screen(), "the second visit finds the character")
+        caller.type_keys("s\n")
+        caller.wait_for("\u00c7RVANTH\u00a2")
 
         # A second tab of the same browser is the same caller: refused.
-        first_tab = browser.current_window_handle
-        browser.switch_to.new_window("tab")
-        browser.get(page)
-        wait_for("Do you want color graphics? <Y/N>")
-        type_keys("n\n")
-        wait_for("Thy crest is already abroad in Orvanth.")
-        browser.close()
-        browser.switch_to.window(first_tab)
+        first_tab = caller.browser.current_window_handle
+        caller.browser.switch_to.new_window("tab")
+        caller.browser.get(page)
+        caller.wait_for("Do you want color graphics? <Y/N>")
+        caller.type_keys("n\n")
+        caller.wait_for("Thy crest is already abroad in Orvanth.")
+        caller.browser.close()
+        caller.browser.switch_to.window(first_tab)
 
         # Leaving the page mid-call drops the line: nothing of the call is saved.
-        with open(os.path.join(folder, "Herodb"), "rb") as herodb:
-            before = herodb.read()
-        type_keys("s\n")
+        before = herodb()
+        caller.type_keys("s\n")
         time.sleep(0.3)
-        browser.get("about:blank")
-        time.sleep(1)  # the door sees the end of the connection and ends
-        with open(os.path.join(folder, "Herodb"), "rb") as herodb:
-            check(herodb.read() == before, "a dropped call saves nothing")
-        browser.get(page)
-        wait_for("Do you want color graphics? <Y/N>")
-        type_keys("n\n")
-        wait_for("Command <?CEFHLMQSTV>")
-        camp()
+        caller.browser.get("about:blank")
+        time.sleep(1)
+        check(herodb() == before, "a dropped call saves nothing")
 
-        # A bad token is refused with a line the caller can read.
-        browser.execute_script("localStorage.setItem('orvanth-token', 'not-a-token')")
-        for query in ("token=XYZ", "token=" + "0" * 31, "", "token=" + "a" * 32 + "&x=1"):
-            with socket.create_connection(("127.0.0.1", port)) as raw:
-                raw.sendall(("GET /play?%s HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-                             "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                             "Sec-WebSocket-Version: 13\r\n\r\n" % query).encode())
-                raw.settimeout(5)
-                got = b""
-                end = time.time() + 5
-                while b"reload it" not in got and time.time() < end:
-                    try:
-                        part = raw.recv(4096)
-                    except socket.timeout:
-                        break
-                    if not part:
-                        break
-                    got += part
-                check(b"This page has no token of its own" in got, "a bad token is refused: %r" % query)
+        # Every node taken: the page says so and offers to try again.
+        held = [RawSocket(cookie="orvanth_token=" + "%064x" % n) for n in range(1, 5)]
+        for raw in held:
+            raw.read_until(b"Do you want color graphics?")
+        caller.browser.get(page)
+        caller.wait_for_status("No node is free, or the service is down")
+        check(caller.browser.find_element(caller.By.ID, "again").text == "Try again", "the page offers to try again")
+        for raw in held:
+            raw.close()
+        time.sleep(1)
+        caller.browser.find_element(caller.By.ID, "again").click()
+        caller.wait_for("Do you want color graphics? <Y/N>")
+        caller.type_keys("n\n")
+        caller.wait_for("Command <?CEFHLMQSTV>")
+        caller.camp()
     finally:
-        browser.quit()
+        caller.quit()
+
+    # The token never reaches websocketd's log.
+    with open(websocketd_log) as f:
+        logged = f.read()
+    check(token and token not in logged and "token" not in logged.lower(), "no token in websocketd's log")
+
+    # A page of another site may not open the socket.
+    foreign = RawSocket(origin="http://evil.example", cookie="orvanth_token=" + "a" * 64)
+    check(b" 403 " in foreign.status, "a foreign Origin is refused: %r" % foreign.status)
+    foreign.close()
+
+    # Without a token of the page's form no door starts.
+    for cookie in (None, "orvanth_token=XYZ", "orvanth_token=" + "0" * 63, "other=" + "a" * 64):
+        raw = RawSocket(cookie=cookie)
+        check(raw.read_until(b"This page has no token of its own"), "a bad token is refused: %r" % cookie)
+        raw.close()
+
+    # One frame of 1 MB at the name prompt, then the close: the node and the
+    # caller's lock are free within a second, and websocketd stays small.
+    for n in range(1, 5):
+        check(node_free(n), "node %d is free before the large frame" % n)
+    raw = RawSocket(cookie="orvanth_token=" + "b" * 64)
+    raw.read_until(b"Do you want color graphics?")
+    raw.send(b"y\r")
+    raw.read_until(b"By what shalt thou be known?")
+    raw.send(b"x" * (1 << 20))
+    time.sleep(0.2)
+    raw.close()
+    closed = time.time()
+    while not node_free(1) and time.time() - closed < 3:
+        time.sleep(0.02)
+    freed = time.time() - closed
+    check(node_free(1) and freed < 1.0, "the node is free within 1 s of the close (%.2f s)" % freed)
+    check(websocketd_memory_kb() < 200 * 1024, "websocketd's memory stays bounded: %d kB" % websocketd_memory_kb())
+
+    # Hostile run-time folders: the guest refuses them, starts no door and
+    # leaves Herodb as it was.
+    def guest_in(run_folder, door_folder=folder):
+        env = {"PATH": os.environ["PATH"], "HTTP_COOKIE": "orvanth_token=" + "c" * 64}
+        if run_folder:
+            env["RUNTIME_DIRECTORY"] = run_folder
+        done = subprocess.run([guest, door_folder, "4"], env=env, input=b"", capture_output=True, timeout=20)
+        return done.stdout, done.stderr
+
+    before = herodb()
+    cases = []
+    linked = os.path.join(work, "linked")
+    os.mkdir(linked, 0o700)
+    os.symlink(os.path.join(folder, "Herodb"), os.path.join(linked, "node1.lock"))
+    cases.append(("a link as node1.lock", linked, folder))
+    open_to_all = os.path.join(work, "open")
+    os.mkdir(open_to_all)
+    os.chmod(open_to_all, 0o777)
+    cases.append(("a folder others may write", open_to_all, folder))
+    if os.geteuid() == 0:
+        foreign_folder = os.path.join(work, "theirs")
+        os.mkdir(foreign_folder, 0o700)
+        os.chown(foreign_folder, pwd.getpwnam("nobody").pw_uid, -1)
+        cases.append(("a folder owned by another user", foreign_folder, folder))
+    shared_door = os.path.join(work, "shared")
+    shutil.copytree(folder, shared_door)
+    os.chmod(shared_door, 0o777)
+    cases.append(("no run-time folder, in a door folder anyone may write", None, shared_door))
+    for what, run_folder, door_folder in cases:
+        said, logged = guest_in(run_folder, door_folder)
+        check(b"not set up safely" in said and b"Do you want color" not in said,
+              "%s is refused: %r %r" % (what, said, logged))
+    check(herodb() == before, "Herodb is unchanged by the hostile folders")
+    check(stat.S_ISLNK(os.lstat(os.path.join(linked, "node1.lock")).st_mode), "the link is left as it was")
+
+    # Without a run-time folder the guest makes its own inside the door folder.
+    said, _ = guest_in(None)
+    check(b"Do you want color graphics?" in said, "a run-time folder of the door folder's own: %r" % said[:200])
+    nodes = os.path.join(folder, ".web-nodes")
+    check(os.path.isdir(nodes) and stat.S_IMODE(os.stat(nodes).st_mode) == 0o700,
+          "the guest's own run-time folder is 0700")
 finally:
     bridge.terminate()
     bridge.wait(5)
+
+
+def nginx_call():
+    """The nginx sample in front of websocketd, over TLS with a self-signed
+    certificate: a browser call camps through it."""
+    nginx = shutil.which("nginx") or ("/usr/sbin/nginx" if os.path.exists("/usr/sbin/nginx") else None)
+    if not nginx or not shutil.which("openssl"):
+        print("nginx or openssl is not installed: the TLS sample was not tried")
+        return
+    tls = os.path.join(work, "nginx")
+    os.makedirs(os.path.join(tls, "logs"))
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                    "-keyout", os.path.join(tls, "key.pem"), "-out", os.path.join(tls, "cert.pem")],
+                   check=True, capture_output=True)
+    backend, front = free_port(), free_port()
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "..", "contrib", "nginx", "orvanth.conf")) as f:
+        site = f.read()
+    site = site.replace("127.0.0.1:8080", "127.0.0.1:%d" % backend)
+    site = re.sub(r"listen 443 ssl;", "listen 127.0.0.1:%d ssl;" % front, site)
+    site = re.sub(r"\n\s*listen \[::\]:443 ssl;", "", site)
+    site = site.replace("/etc/ssl/certs/bbs.example.org.pem", os.path.join(tls, "cert.pem"))
+    site = site.replace("/etc/ssl/private/bbs.example.org.key", os.path.join(tls, "key.pem"))
+    conf = os.path.join(tls, "nginx.conf")
+    user = "user root;\n" if os.geteuid() == 0 else ""
+    with open(conf, "w") as f:
+        f.write(user + "daemon off;\nworker_processes 1;\npid %s/nginx.pid;\nerror_log %s/logs/error.log;\n"
+                "events { worker_connections 64; }\nhttp {\naccess_log %s/logs/access.log;\n"
+                "client_body_temp_path %s; proxy_temp_path %s;\n%s\n}\n" % (tls, tls, tls, tls, tls, site))
+    proxy = subprocess.Popen([nginx, "-p", tls, "-c", conf], stdout=subprocess.DEVNULL,
+                             stderr=open(os.path.join(output, "nginx.log"), "w"))
+    backend_log = open(os.path.join(output, "websocketd-tls.log"), "w")
+    backend_bridge = subprocess.Popen(unit_command(backend), env=dict(os.environ, RUNTIME_DIRECTORY=run),
+                                      stdout=backend_log, stderr=backend_log)
+    os.environ["ORV_BROWSER_IGNORE_CERTIFICATES"] = "1"
+    try:
+        time.sleep(1)
+        caller = BrowserCaller(os.path.join(work, "tls-profile"), check)
+        try:
+            caller.browser.get("https://127.0.0.1:%d/" % front)
+            caller.new_character("tlshero")
+            caller.camp()
+        finally:
+            caller.quit()
+        names = [herodb()[r * 180:r * 180 + 7] for r in range(10)]
+        check(b"TLSHERO" in names, "a call through the nginx sample over TLS camps: %r" % names)
+    finally:
+        proxy.terminate()
+        backend_bridge.terminate()
+        proxy.wait(5)
+        backend_bridge.wait(5)
+
+
+try:
+    nginx_call()
+finally:
     shutil.rmtree(work, ignore_errors=True)
 
 print("browser test: %d failure(s)" % len(failures))

@@ -164,11 +164,13 @@ int set_up_door_folder(const SetupRequest& request) {
     // Everything is written beside its place first and renamed in only when
     // the player file is ready too.
     std::vector<std::string> staged;
+    // Named for this process, so two set-ups at once never rename each other's.
+    const std::string staging = ".setup-new." + std::to_string(::getpid());
     auto unstage = [&] {
         for (const auto& path : staged) std::remove(path.c_str());
     };
     for (const auto& [name, bytes] : files) {
-        std::string path = folder + "/" + name + ".setup-new";
+        std::string path = folder + "/" + name + staging;
         staged.push_back(path);
         if (!write_whole(path, bytes)) {
             unstage();
@@ -183,7 +185,7 @@ int set_up_door_folder(const SetupRequest& request) {
     }
     for (const auto& [name, bytes] : files) {
         std::string path = folder + "/" + name;
-        if (std::rename((path + ".setup-new").c_str(), path.c_str()) != 0) {
+        if (std::rename((path + staging).c_str(), path.c_str()) != 0) {
             unstage();
             return refuse("cannot write " + path + ": " + std::strerror(errno));
         }

@@ -1,0 +1,100 @@
+"""A caller in headless Chromium, for the tests that play the page: starts
+the browser, reads the terminal's rows, types keys, and plays a new
+character from the colour question to Camp."""
+
+import os
+import shutil
+import time
+
+
+def find_browser():
+    """Chromium and its driver from PATH, or None for each that is missing."""
+    return (shutil.which("chromium") or shutil.which("chromium-browser"), shutil.which("chromedriver"))
+
+
+class BrowserCaller:
+    def __init__(self, work, check):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+        from selenium.webdriver.common.by import By
+
+        self.By = By
+        self.check = check
+        chromium, chromedriver = find_browser()
+        options = webdriver.ChromeOptions()
+        options.binary_location = chromium
+        for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--window-size=1000,800", "--user-data-dir=" + os.path.join(work, "profile")):
+            options.add_argument(flag)
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        if os.environ.get("ORV_BROWSER_IGNORE_CERTIFICATES"):
+            options.add_argument("--ignore-certificate-errors")
+        self.browser = webdriver.Chrome(service=Service(chromedriver), options=options)
+
+    def quit(self):
+        self.browser.quit()
+
+    def screen(self):
+        return self.browser.execute_script("return window.orvanthScreen ? window.orvanthScreen() : ''")
+
+    def status(self):
+        return self.browser.find_element(self.By.ID, "status").text
+
+    def wait_for(self, text, timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            if text in self.screen():
+                return True
+            time.sleep(0.05)
+        self.check(False, "never shown: " + text + "\n" + self.screen())
+        return False
+
+    def wait_for_status(self, text, timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            if text in self.status():
+                return True
+            time.sleep(0.05)
+        self.check(False, "the page never said: %s (it says %r)" % (text, self.status()))
+        return False
+
+    def type_keys(self, keys):
+        self.browser.find_element(self.By.CSS_SELECTOR, ".xterm-helper-textarea").send_keys(keys)
+
+    def window_rows(self):
+        rows = [line for line in self.screen().split("\n") if len(line.rstrip()) == 13 and line.startswith("#")]
+        return rows[-9:-1] if len(rows) >= 9 else []
+
+    def camp(self, bbs="Orvanth"):
+        """Camp needs open ground under the character, who starts wherever
+        the dice put him: when refused, one step onto open ground that the
+        map window shows beside him, and camp again."""
+        self.type_keys("c\ny\n")
+        time.sleep(0.5)
+        if "You may not dematerialize here." in self.screen().split("Confirm <C>amp")[-1]:
+            self.type_keys("l\n")
+            time.sleep(0.5)
+            rows = self.window_rows()
+            r = next((i for i, row in enumerate(rows) if row[6] == "P"), None)
+            steps = {"8": (-1, 0), "2": (1, 0), "4": (0, -1), "6": (0, 1)}
+            for key, (dy, dx) in steps.items():
+                if r is not None and 0 <= r + dy < len(rows) and rows[r + dy][6 + dx] == " ":
+                    self.type_keys(key + "\n")
+                    time.sleep(0.5)
+                    break
+            self.type_keys("c\ny\n")
+        self.wait_for("Returning to " + bbs)
+
+    def new_character(self, name, colour="y"):
+        """From the colour question of a caller with no character to the command prompt."""
+        self.wait_for("Do you want color graphics? <Y/N>")
+        self.type_keys(colour + "\n")
+        self.wait_for("By what shalt thou be known?")
+        self.type_keys(name + "\n")
+        self.wait_for("Which shall it be (H/D/E/O)?")
+        self.type_keys("h\n")
+        self.wait_for("<A>dd, <S>ubtract, or <Q>uit ?")
+        self.type_keys("q\n")
+        self.wait_for("Command <?CEFHLMQSTV>")
