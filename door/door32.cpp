@@ -26,7 +26,9 @@ Door32Drop read_door32(const std::string& path) {
     auto lines = platform::read_lines(path, 11);
     Door32Drop drop;
     std::string type = trimmed(lines[0]);
-    if (type != "0" && type != "1" && type != "2") throw platform::DoorError{platform::err::bad_file_name_or_number};
+    if (type != "0" && type != "1" && type != "2")
+        throw platform::DoorError{platform::err::bad_file_name_or_number, path, 0,
+                                  "its first line, the comm type, is not 0, 1 or 2"};
     drop.comm_type = type[0] - '0';
     double handle = numeric_value(lines[1]);
     drop.handle = handle >= 0 && handle < 1e6 ? static_cast<int>(handle) : -1;

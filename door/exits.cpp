@@ -34,10 +34,11 @@ ExitStatus startup_exit(Link& link, const std::string& message, const platform::
         link.console->write(detail);
         link.console->new_line();
     }
-    if (link.console->headless()) link.devices.report(detail.empty() ? message : message + " (" + detail + ")");
     link.devices.log_failure(node_label(link) + message + (detail.empty() ? "" : ": " + detail));
     link.parting = message;
     link.close_all();
+    // After the screen has closed, so a terminal shows it readable too.
+    link.devices.report(detail.empty() ? message : message + " (" + detail + ")");
     if (link.state.ports_chosen) link.devices.raise_dtr(link.config.com_port);
     return ExitStatus::startup_file_error;
 }
@@ -73,12 +74,12 @@ ExitStatus handle_error(Link& link, const platform::DoorError& failure) {
     try {
         if (!state.local_mode && !link.line) state.local_mode = true;  // failed before the line was open
         show(link, entry, true);
-        if (link.console->headless()) link.devices.report(entry);
     } catch (const CallEnded&) {
     } catch (const platform::DoorError&) {
     }
     link.parting = entry;
     link.close_all();
+    link.devices.report(entry + (detail.empty() ? "" : ": " + detail));
     try {
         platform::append_line(link.path("ERRORS.DOR"), entry);
     } catch (const platform::DoorError&) {

@@ -33,6 +33,8 @@ struct DoorError {
     // Where the system said so: the file or device behind it and its errno.
     std::string path = {};
     int system_error = 0;
+    // What is wrong with a file that reads but is not what it must be.
+    std::string problem = {};
 };
 
 // The one table from errno to the door's numbering.
@@ -40,7 +42,8 @@ int number_for_errno(int error_code);
 
 [[noreturn]] void raise_errno(int error_code, const std::string& path = {});
 
-// "path: the system's reason", what is known of it; empty when nothing is.
+// "path: the system's reason" or "path: what is wrong with it", what is
+// known of it; empty when nothing is.
 std::string failure_detail(const DoorError& failure);
 
 }  // namespace orv::platform

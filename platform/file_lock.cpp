@@ -61,7 +61,7 @@ FileLock::FileLock(const std::string& lock_path, const std::function<void()>& wh
             if (errno != EINTR) raise_errno(errno);
             std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
             if (waited.count() > limit_seconds)
-                throw DoorError{err::path_file_access_error, lock_path + ": still locked by another node after the limit", 0};
+                throw DoorError{err::path_file_access_error, lock_path, 0, "still locked by another node after the limit"};
             if (while_waiting) while_waiting();
         }
     } catch (...) {
@@ -112,7 +112,7 @@ int FileLock::open_lock_file(const std::string& lock_path) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw DoorError{err::path_file_access_error, lock_path + ": not a regular file", 0};
+        throw DoorError{err::path_file_access_error, lock_path, 0, "not a regular file"};
     }
     return fd;
 }

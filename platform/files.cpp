@@ -63,7 +63,7 @@ private:
 void require_regular(int fd, const std::string& path) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) raise_errno(errno, path);
-    if (!S_ISREG(info.st_mode)) throw DoorError{err::path_file_access_error, path + ": not a regular file", 0};
+    if (!S_ISREG(info.st_mode)) throw DoorError{err::path_file_access_error, path, 0, "not a regular file"};
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
@@ -107,6 +107,10 @@ private:
     bool done_ = false;
 };
 
+std::string too_few(std::size_t got, std::size_t wanted, const char* what) {
+    return "it ends after " + std::to_string(got) + " of the " + std::to_string(wanted) + " " + what + " read from it";
+}
+
 void append_checked(std::string& text, int c) {
     if (text.size() >= max_text_length) throw DoorError{err::out_of_string_space};
     text.push_back(static_cast<char>(c));
@@ -123,7 +127,7 @@ std::vector<std::string> read_fields_once(const std::string& path, std::size_t c
     while (fields.size() < count) {
         int c = in.next();
         while (c == ' ') c = in.next();
-        if (c < 0) throw DoorError{err::input_past_end};
+        if (c < 0) throw DoorError{err::input_past_end, path, 0, too_few(fields.size(), count, "fields")};
         std::string field;
         if (c == '"') {
             for (c = in.next(); c >= 0 && c != '"'; c = in.next()) append_checked(field, c);
@@ -143,7 +147,7 @@ std::vector<std::string> read_lines_once(const std::string& path, std::size_t co
     std::vector<std::string> lines;
     while (lines.size() < count) {
         int c = in.next();
-        if (c < 0) throw DoorError{err::input_past_end};
+        if (c < 0) throw DoorError{err::input_past_end, path, 0, too_few(lines.size(), count, "lines")};
         std::string line;
         for (; c >= 0 && c != '\r' && c != '\n'; c = in.next()) append_checked(line, c);
         finish_line_end(in, c);
@@ -383,10 +387,23 @@ std::string resolved_path(const std::string& path) {
 }
 
 std::string absolute_path(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
-    char here[4096];
-    if (!::getcwd(here, sizeof here)) return path;
-    return std::string(here) + "/" + path;
+    if (path.empty()) return path;
+    std::string whole = path;
+    if (path[0] != '/') {
+        char here[4096];
+        if (!::getcwd(here, sizeof here)) return path;
+        whole = std::string(here) + "/" + path;
+    }
+    // "." parts and doubled slashes name nothing: dropped, so the path reads
+    // as the sysop would write it. ".." stays, since a link may sit before it.
+    std::string clean;
+    for (std::size_t at = 0; at < whole.size();) {
+        std::size_t next = whole.find('/', at + 1);
+        std::string part = whole.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        if (part != "/" && part != "/.") clean += part;
+        at = next == std::string::npos ? whole.size() : next;
+    }
+    return clean.empty() ? "/" : clean;
 }
 
 bool file_exists(const std::string& path) {

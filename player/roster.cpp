@@ -10,7 +10,10 @@ namespace orv::player {
 
 RosterFile read_roster_file(const std::string& path) {
     std::string bytes = platform::read_prefix(path, record_size * roster_records);
-    if (bytes.size() < record_size * roster_records) throw platform::DoorError{platform::err::input_past_end};
+    if (bytes.size() < record_size * roster_records)
+        throw platform::DoorError{platform::err::input_past_end, path, 0,
+                                  std::to_string(bytes.size()) + " bytes; a player file holds at least " +
+                                      std::to_string(record_size * roster_records)};
     return decode_roster(bytes);
 }
 

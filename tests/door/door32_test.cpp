@@ -135,13 +135,25 @@ TEST_F(Door32, LineEndsOfEveryKind) {
 
 TEST_F(Door32, FailuresAreTheDropFileFailure) {
     std::string full = door32("2", "5");
-    for (const std::string& text : {full.substr(0, full.rfind("\r\n")), door32("3", "5"), door32("two", "5"),
-                                    std::string("\x01\x02garbage"), std::string()}) {
+    const std::string bad_type = "its first line, the comm type, is not 0, 1 or 2";
+    struct Case {
+        std::string text, why;
+    } cases[] = {
+        {full.substr(0, full.rfind("\r\n")), "it ends after 10 of the 11 lines read from it"},
+        {door32("3", "5"), bad_type},
+        {door32("two", "5"), bad_type},
+        {"\x01\x02garbage", "it ends after 1 of the 11 lines read from it"},
+        {"", "it ends after 0 of the 11 lines read from it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         Harness call;
         call.arguments = {"/D=door32.sys"};
-        call.folder.write("DOOR32.SYS", text);
-        EXPECT_EQ(call.start(), door::ExitStatus::startup_file_error) << text;
-        EXPECT_EQ(call.devices.console.screen, "ERRROR WITH DORINFOx.DEF FILE door32.sys\n") << text;
+        call.folder.write("DOOR32.SYS", c.text);
+        EXPECT_EQ(call.start(), door::ExitStatus::startup_file_error);
+        const std::string detail = call.folder.file("DOOR32.SYS") + ": " + c.why;
+        EXPECT_EQ(call.devices.console.screen, "ERRROR WITH DORINFOx.DEF FILE door32.sys\n" + detail + "\n");
+        EXPECT_EQ(call.devices.reports, std::vector<std::string>{"ERRROR WITH DORINFOx.DEF FILE door32.sys (" + detail + ")"});
     }
 }
 

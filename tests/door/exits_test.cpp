@@ -39,7 +39,10 @@ TEST(Ends, ShortDoorDefIsLoggedAsInputPastEnd) {
     h.write_door_files();
     EXPECT_EQ(h.run(), door::ExitStatus::logged_failure);
     EXPECT_EQ(h.folder.read("ERRORS.DOR"), log_line + "\r\n");
-    EXPECT_EQ(h.devices.reports, std::vector<std::string>{log_line});
+    // The sysop learns which file and what is wrong with it.
+    const std::string detail = h.folder.file("DOOR.DEF") + ": it ends after 5 of the 8 fields read from it";
+    EXPECT_EQ(h.devices.reports, std::vector<std::string>{log_line + ": " + detail});
+    EXPECT_EQ(h.devices.system_log, std::vector<std::string>{"node 1: " + log_line + ": " + detail});
 }
 
 TEST(Ends, DropFileFailuresShowTheStartupMessageAndRaiseDtr) {

@@ -8,12 +8,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include <functional>
 
 #include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
+#include "tests/e2e/terminal.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/log_listener.hpp"
 
@@ -117,6 +119,56 @@ TEST(HostileFolder, FailuresReachTheSystemLogWhenTheErrorLogCannotBeWritten) {
     EXPECT_TRUE(lines[0].ends_with("]: node 3: ERROR WITH DOOR's DEF FILE: " + empty.file("DOOR.DEF") +
                                    ": No such file or directory"))
         << lines[0];
+}
+
+// A player file missing or too short: the sysop reads which file and why on
+// standard error and in the system log, on a line and in local play alike.
+TEST(HostileFolder, EachFailureNamesItsFileAndReason) {
+    struct Case {
+        const char* what;
+        std::string herodb;  // empty: none
+        std::string error, why;
+    } cases[] = {
+        {"no player file", "", "Error > 53", ": No such file or directory"},
+        {"a player file of 100 bytes", std::string(100, 'x'), "Error > 62", ": 100 bytes; a player file holds at least 1800"},
+    };
+    for (const auto& c : cases) {
+        for (bool local : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (local ? ", local" : ", on a line"));
+            test::TempFolder folder;
+            prepare_remote_folder(folder.path());
+            std::remove(folder.file("Herodb").c_str());
+            if (!c.herodb.empty()) folder.write("Herodb", c.herodb);
+            const std::string detail = folder.file("Herodb") + c.why;
+            LogListener log(folder.file("log.sock"));
+            std::string standard_error;
+            if (local) {
+                if (run_command("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+                folder.write("DOOR.DEF", "Ada\r\nLovelace\r\nDORINFO1.DEF\r\nCOM0\r\nTest BBS\r\nx\r\n5\r\n60\r\n");
+                Terminal terminal("cd " + folder.path() + " && ORVDOOR_SYSLOG_SOCKET=" + folder.file("log.sock") + " " +
+                                  ORVDOOR_PATH " 1 2>stderr.txt; echo exit=$?; sleep 30");
+                ASSERT_TRUE(terminal.shows("Do you want color graphics? <Y/N>")) << terminal.screen();
+                terminal.keys("n Enter");
+                ASSERT_TRUE(terminal.shows("exit=2")) << terminal.screen();
+                standard_error = folder.read("stderr.txt");
+            } else {
+                DoorProcess door(folder.path(), {"1"});
+                door.read_until("Do you want color graphics? <Y/N>");
+                door.send("n\r");
+                door.read_until(c.error);
+                EXPECT_EQ(door.wait_exit(), 2);
+                standard_error = door.standard_error();
+            }
+            EXPECT_TRUE(standard_error.starts_with(c.error)) << standard_error;
+            EXPECT_TRUE(standard_error.ends_with(detail + "\n")) << standard_error;
+            auto lines = log.lines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("]: node 1: " + c.error), std::string::npos) << lines[0];
+            EXPECT_TRUE(lines[0].ends_with(detail)) << lines[0];
+            EXPECT_TRUE(folder.read("ERRORS.DOR").starts_with(c.error + " File >Orvanth Date >"));
+            EXPECT_EQ(folder.read("ERRORS.DOR").find(detail), std::string::npos);  // as it was
+        }
+    }
 }
 
 }  // namespace

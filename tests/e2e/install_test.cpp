@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "player/player_record.hpp"
+#include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/e2e/installed_files.hpp"
 #include "tests/e2e/terminal.hpp"
@@ -129,8 +130,13 @@ TEST(Install, SetupForAHost) {
         {"--bbs 'A, B'", "--bbs holds a comma"},
         {"--bbs \"$(printf '%050d' 0)\"", "--bbs is longer than 40 bytes"},
         {"--drop-file '\"quoted'", "--drop-file starts with a quote or a blank"},
-        {"--idle soon", "--idle soon: not a number of minutes"},
-        {"--time-limit -5", "--time-limit -5: not a number of minutes"},
+        {"--idle soon", "--idle soon: give the minutes of one reply, from 1 to 1440"},
+        {"--idle 0", "--idle 0: give the minutes of one reply, from 1 to 1440"},
+        {"--idle 0.001", "--idle 0.001: give the minutes"},
+        {"--time-limit -5", "--time-limit -5: give the minutes of one call, from 1 to 1440"},
+        {"--time-limit 0", "--time-limit 0: give the minutes"},
+        {"--time-limit 1441", "--time-limit 1441: give the minutes"},
+        {"--time-limit 99999999999999999999", "--time-limit 99999999999999999999: give the minutes"},
     };
     for (const auto& refusal : refusals) {
         const std::string target = parent.file("refused");
@@ -142,8 +148,35 @@ TEST(Install, SetupForAHost) {
     EXPECT_EQ(run_command(setup + "--port 2>/dev/null"), 2);  // an option without its value
 }
 
-// The systemd units as installed: they verify, and the service's exposure
-// is low.
+// The host line setup prints runs as printed, from any folder, for a folder
+// whose name holds a blank and a quote.
+TEST(Install, SetupsHostLineRunsAsPrinted) {
+    test::TempFolder parent, elsewhere;
+    const std::string folder = parent.file("door's folder");
+    std::string said = output_of("cd '" + parent.path() + "' && '" ORVDATA_PATH "' setup --port COM1 --sysop 'Ada Lovelace' "
+                                 "--bbs 'Test BBS' \"./door's folder\"");
+    const std::string marker = "drop file:\n  ";
+    ASSERT_NE(said.find(marker), std::string::npos) << said;
+    std::string line = said.substr(said.find(marker) + marker.size());
+    line = line.substr(0, line.find('\n'));
+    EXPECT_TRUE(line.starts_with("'/") || line.starts_with("/")) << line;  // the installed path, not a bare name
+    line.replace(line.find("NODE"), 4, "1");
+    line.replace(line.find("DROP_FILE"), 9, elsewhere.file("DORINFO1.DEF"));
+    test::DoorFiles files;
+    std::string drop;
+    for (const auto& field : files.drop) drop += field + "\r\n";
+    elsewhere.write("DORINFO1.DEF", drop);
+    test::DoorProcess door("/bin/sh", elsewhere.path(), {"-c", line});
+    door.on_missing = [&](const std::string& text) { ADD_FAILURE() << "never received: " << text << " from " << line; };
+    door.read_until("Do you want color graphics? <Y/N>");
+    door.send("n\rquoted\rh\rq\r");
+    door.read_until("Command <?CEFHLMQSTV> ");
+    door.send("c\ry\r");
+    door.read_until("Returning to Test BBS");
+    EXPECT_EQ(door.wait_exit(), 0);
+    EXPECT_EQ(player::read_roster_file(folder + "/Herodb").slots[1].name.substr(0, 7), "QUOTED ");
+}
+
 // The systemd units as installed: they verify with the programs where the
 // install put them, and the service's exposure is low.
 TEST(Install, TheSystemdUnits) {
@@ -212,7 +245,8 @@ TEST(Install, TheRosterBulletin) {
               "orvdata: " + folder.file("short") + " is not a player file: 1000 bytes, a player file has at least 1800\n");
     EXPECT_EQ(output_of(roster + folder.file("garbage") + " 2>&1"),
               "orvdata: " + folder.file("garbage") + " is not a player file: record 1 holds no date\n");
-    EXPECT_EQ(output_of(roster + folder.file("missing") + " 2>&1"), "orvdata: cannot read " + folder.file("missing") + "\n");
+    EXPECT_EQ(output_of(roster + folder.file("missing") + " 2>&1"),
+              "orvdata: cannot read " + folder.file("missing") + ": No such file or directory\n");
     EXPECT_EQ(run_command(roster + folder.file("missing") + " 2>/dev/null"), 1);
 }
 

@@ -120,7 +120,8 @@ TEST(RemoteCall, ShortDropFile) {
     folder.write("DORINFO1.DEF", "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n");
     DoorProcess door(folder.path(), {"1"});
     EXPECT_EQ(door.wait_exit(), 1);
-    EXPECT_EQ(door.standard_error(), "ERRROR WITH DORINFOx.DEF FILE DORINFO1.DEF\n");
+    EXPECT_EQ(door.standard_error(), "ERRROR WITH DORINFOx.DEF FILE DORINFO1.DEF (" + folder.file("DORINFO1.DEF") +
+                                         ": it ends after 4 of the 12 lines read from it)\n");
     EXPECT_EQ(door.received(), "");
 }
 

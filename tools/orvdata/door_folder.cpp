@@ -12,6 +12,8 @@
 #include "platform/error.hpp"
 #include "platform/files.hpp"
 #include "rosterinit/rosterinit.hpp"
+#include "combat/monster_record.hpp"
+#include "tools/orvdata/map_source.hpp"
 #include "tools/orvdata/whole_files.hpp"
 
 #ifndef ORV_INSTALLED_DATA
@@ -61,6 +63,7 @@ std::string field_problem(const std::string& value, std::size_t width) {
     return {};
 }
 
+// Whole or fractional minutes that a call can use: from 1 to a day.
 bool is_minutes(const std::string& value) {
     std::size_t digits = 0, points = 0;
     for (char c : value) {
@@ -68,7 +71,20 @@ bool is_minutes(const std::string& value) {
         else if (c == '.') ++points;
         else return false;
     }
-    return digits > 0 && points <= 1;
+    if (digits == 0 || points > 1 || value.size() > 12) return false;
+    double minutes = std::stod(value);
+    return minutes >= 1 && minutes <= 1440;
+}
+
+// A word the shell reads back as it stands: quoted when it holds anything
+// but letters, digits and / . _ - +.
+std::string shell_word(const std::string& text) {
+    if (!text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+") ==
+                             std::string::npos)
+        return text;
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 // Why a request cannot be written; empty when it can.
@@ -86,8 +102,10 @@ std::string request_problem(const SetupRequest& request) {
         std::string problem = field_problem(value, width);
         if (!problem.empty()) return std::string(option) + " " + problem;
     }
-    if (!is_minutes(request.idle_minutes)) return "--idle " + request.idle_minutes + ": not a number of minutes";
-    if (!is_minutes(request.time_limit)) return "--time-limit " + request.time_limit + ": not a number of minutes";
+    if (!is_minutes(request.idle_minutes))
+        return "--idle " + request.idle_minutes + ": give the minutes of one reply, from 1 to 1440";
+    if (!is_minutes(request.time_limit))
+        return "--time-limit " + request.time_limit + ": give the minutes of one call, from 1 to 1440";
     return {};
 }
 
@@ -129,6 +147,26 @@ bool holds_data(const std::string& folder) {
     return true;
 }
 
+// What is wrong with a data file before it is copied; empty when nothing is.
+std::string data_problem(const std::string& name, const std::string& bytes) {
+    const std::size_t wanted = std::string(name) == "mon.dat" ? combat::monster_count * combat::monster_name_width
+                                                               : map_file_size;
+    if (bytes.size() < wanted)
+        return std::to_string(bytes.size()) + " bytes, where the game reads " + std::to_string(wanted);
+    for (std::size_t at = 0; at < wanted; ++at) {
+        auto code = static_cast<unsigned char>(bytes[at]);
+        if (code < 32 || code == 127) return "byte " + std::to_string(at + 1) + " is a control byte";
+    }
+    return {};
+}
+
+// This program's own orvdoor when it is beside it, as installed; else the
+// name for the shell to find.
+std::string door_program(const std::string& program_path) {
+    std::string beside = executable_folder(program_path) + "/orvdoor";
+    return ::access(beside.c_str(), X_OK) == 0 ? platform::absolute_path(beside) : "orvdoor";
+}
+
 }  // namespace
 
 std::string find_data_folder(const std::string& program_path) {
@@ -151,9 +189,11 @@ int set_up_door_folder(const SetupRequest& request) {
 
     std::vector<std::pair<std::string, std::string>> files;
     for (const char* name : data_files) {
-        std::string bytes;
-        if (!read_whole(request.data_folder + "/" + name, bytes))
-            return refuse("cannot read " + request.data_folder + "/" + name);
+        std::string bytes, why;
+        const std::string path = request.data_folder + "/" + name;
+        if (!read_whole(path, bytes, &why)) return refuse("cannot read " + path + ": " + why);
+        if (std::string problem = data_problem(name, bytes); !problem.empty())
+            return refuse(path + " is not a data file the game can play: " + problem);
         files.emplace_back(name, std::move(bytes));
     }
     files.emplace_back("DOOR.DEF", door_def(request));
@@ -172,16 +212,17 @@ int set_up_door_folder(const SetupRequest& request) {
     for (const auto& [name, bytes] : files) {
         std::string path = folder + "/" + name + staging;
         staged.push_back(path);
-        if (!write_whole(path, bytes)) {
+        std::string why;
+        if (!write_whole(path, bytes, &why)) {
             unstage();
-            return refuse("cannot write into " + folder + ": " + std::strerror(errno ? errno : EIO));
+            return refuse("cannot write into " + folder + ": " + why);
         }
     }
     try {
         rosterinit::initialise_roster(folder + "/Herodb");
     } catch (const platform::DoorError& failure) {
         unstage();
-        return refuse("cannot write " + folder + "/Herodb (error " + std::to_string(failure.number) + ")");
+        return refuse("cannot write " + platform::failure_detail(failure));
     }
     for (const auto& [name, bytes] : files) {
         std::string path = folder + "/" + name;
@@ -192,12 +233,14 @@ int set_up_door_folder(const SetupRequest& request) {
     }
     if (local) {
         std::cout << "orvdata: wrote map.dat, dun1.dat, mon.dat, a fresh Herodb, and a DOOR.DEF and " << request.drop_file
-                  << " for\nlocal play into " << folder << "\nStart a local game there with: cd " << folder
-                  << " && orvdoor 1\n";
+                  << " for\nlocal play into " << folder << "\nStart a local game there with: cd "
+                  << shell_word(platform::absolute_path(folder)) << " && " << shell_word(door_program(request.program))
+                  << " 1\n";
     } else {
         std::cout << "orvdata: wrote map.dat, dun1.dat, mon.dat, a fresh Herodb, and a DOOR.DEF for callers on "
                   << request.port << " into " << folder << "\nGive the host this command line, with its codes for the"
-                  << " node and the drop file:\n  orvdoor --dir " << platform::absolute_path(folder) << " NODE /D=DROP_FILE\n";
+                  << " node and the drop file:\n  " << shell_word(door_program(request.program)) << " --dir "
+                  << shell_word(platform::absolute_path(folder)) << " NODE /D=DROP_FILE\n";
     }
     return 0;
 }

@@ -13,6 +13,8 @@ struct SetupRequest {
     // The DOOR.DEF fields a sysop sets; COM0 is local play.
     std::string port = "COM0", sysop = "Local Sysop", bbs = "Orvanth BBS", drop_file = "DORINFO1.DEF";
     std::string idle_minutes = "5", time_limit = "60";
+    // orvdata's own path as started (argv[0]), to find the orvdoor beside it.
+    std::string program;
 };
 
 // Writes the data files, a fresh Herodb and a DOOR.DEF of the request's

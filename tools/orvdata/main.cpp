@@ -60,8 +60,8 @@ constexpr std::size_t source_limit = 1 << 20;
 
 enum class Read { ok, missing, too_large };
 
-Read read_source(const std::string& path, std::string& text) {
-    if (!read_start(path, source_limit + 1, text)) return Read::missing;
+Read read_source(const std::string& path, std::string& text, std::string* why = nullptr) {
+    if (!read_start(path, source_limit + 1, text, why)) return Read::missing;
     if (text.size() > source_limit) {
         std::cerr << "orvdata: " << path << " is over " << source_limit / 1024
                   << " KB, far larger than any source file can be; is it the right file?\n";
@@ -74,12 +74,14 @@ int build(const std::string& source_folder, const std::string& output_folder) {
     CheckResult result;
     std::string world_text, dungeon_text;
     const std::string world_path = source_folder + "/world.txt", dungeon_path = source_folder + "/dungeon.txt";
-    Read world_read = read_source(world_path, world_text);
-    Read dungeon_read = world_read == Read::ok ? read_source(dungeon_path, dungeon_text) : world_read;
-    if (world_read == Read::too_large || dungeon_read == Read::too_large) return 1;
-    if (world_read == Read::missing || dungeon_read == Read::missing) {
-        std::cerr << "orvdata: cannot read " << world_path << " and " << dungeon_path << "\n";
-        return 1;
+    std::string why;
+    for (auto [path, text] : {std::pair{&world_path, &world_text}, std::pair{&dungeon_path, &dungeon_text}}) {
+        Read read = read_source(*path, *text, &why);
+        if (read == Read::too_large) return 1;
+        if (read == Read::missing) {
+            std::cerr << "orvdata: cannot read " << *path << ": " << why << "\n";
+            return 1;
+        }
     }
     MapSource world = read_map_source(world_path, world_text, result);
     MapSource dungeon = read_map_source(dungeon_path, dungeon_text, result);
@@ -98,10 +100,10 @@ int build(const std::string& source_folder, const std::string& output_folder) {
     for (const auto& line : result.not_kept()) std::cerr << line << "\n";
     if (result.failed) return 1;
     ::mkdir(output_folder.c_str(), 0755);
-    if (!write_whole(output_folder + "/map.dat", map_file_bytes(world)) ||
-        !write_whole(output_folder + "/dun1.dat", map_file_bytes(dungeon)) ||
-        (with_monsters && !write_whole(output_folder + "/mon.dat", monster_file_bytes(monsters)))) {
-        std::cerr << "orvdata: cannot write the data files into " << output_folder << "\n";
+    if (!write_whole(output_folder + "/map.dat", map_file_bytes(world), &why) ||
+        !write_whole(output_folder + "/dun1.dat", map_file_bytes(dungeon), &why) ||
+        (with_monsters && !write_whole(output_folder + "/mon.dat", monster_file_bytes(monsters), &why))) {
+        std::cerr << "orvdata: cannot write the data files into " << output_folder << ": " << why << "\n";
         return 1;
     }
     return 0;
@@ -111,10 +113,18 @@ int show(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool monsters = name == "mon.dat";
+    if (!monsters && name != "map.dat" && name != "dun1.dat") {
+        std::cerr << "orvdata: " << path << " is not a data file orvdata shows (map.dat, dun1.dat or mon.dat)\n";
+        return 1;
+    }
     // Only what the game reads of the file: its tail never reaches a caller.
-    std::string bytes;
-    if (!read_start(path, monsters ? monster_count * monster_name_width : map_file_size, bytes)) {
-        std::cerr << "orvdata: cannot read " << path << "\n";
+    std::string bytes, why;
+    if (!read_start(path, monsters ? monster_count * monster_name_width : map_file_size, bytes, &why)) {
+        std::cerr << "orvdata: cannot read " << path << ": " << why << "\n";
+        return 1;
+    }
+    if (bytes.empty()) {
+        std::cerr << "orvdata: " << path << " is empty\n";
         return 1;
     }
     std::cout << (monsters ? monster_file_text(bytes) : map_file_text(bytes));
@@ -178,6 +188,7 @@ int setup(int argc, char** argv, const std::string& program) {
         }
     }
     if (request.data_folder.empty()) request.data_folder = find_data_folder(program);
+    request.program = program;
     return set_up_door_folder(request);
 }
 
@@ -189,9 +200,9 @@ int roster(int argc, char** argv) {
     const bool ansi = !parsed->options.empty() && parsed->options[0].first == 'a';
     const bool html = !parsed->options.empty() && parsed->options[0].first == 'h';
     const std::string& path = parsed->words[0];
-    std::string bytes, text, problem;
-    if (!read_start(path, orv::player::record_size * orv::player::roster_records, bytes)) {  // regular files only
-        std::cerr << "orvdata: cannot read " << path << "\n";
+    std::string bytes, text, problem, why;
+    if (!read_start(path, orv::player::record_size * orv::player::roster_records, bytes, &why)) {  // regular files only
+        std::cerr << "orvdata: cannot read " << path << ": " << why << "\n";
         return 1;
     }
     if (!(html ? roster_page(bytes, text, problem) : roster_bulletin(bytes, ansi, text, problem))) {

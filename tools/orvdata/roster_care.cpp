@@ -34,9 +34,9 @@ std::string shown_name(const PlayerState& p) {
 
 // The file as the door reads it, refused when it is no player file.
 bool read_players(const std::string& path, player::Roster& roster, std::string& problem) {
-    std::string bytes, ignored;
-    if (!read_start(path, player::record_size * player::roster_records, bytes)) {
-        problem = "cannot read " + path;
+    std::string bytes, ignored, why;
+    if (!read_start(path, player::record_size * player::roster_records, bytes, &why)) {
+        problem = "cannot read " + path + ": " + why;
         return false;
     }
     if (!roster_bulletin(bytes, false, ignored, problem)) {
