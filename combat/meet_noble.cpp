@@ -38,6 +38,8 @@ struct Noble {
     int slot = 0;
     PlayerState as_read;
     std::unique_ptr<platform::FileLock> hold;
+    // Someone living stands here, though held on another node.
+    bool someone_here = false;
 };
 
 bool stands_here(Call& call, int s) {
@@ -51,16 +53,22 @@ bool stands_here(Call& call, int s) {
 // slain one; the one held is read again, since he may have moved meanwhile.
 Noble find_noble(Call& call) {
     player::read_other_characters(call);
+    bool someone_here = false;
     for (int s = 1; s <= static_cast<int>(player::roster_records); ++s) {
         if (!stands_here(call, s)) continue;
         Noble noble{s, {}, player::hold_character(call, s)};
-        if (!noble.hold) continue;
+        if (!noble.hold) {
+            someone_here = true;
+            continue;
+        }
         player::read_other_characters(call);
         if (!stands_here(call, s)) continue;
         noble.as_read = call.roster[static_cast<std::size_t>(s)];
         return noble;
     }
-    return {};
+    Noble nobody;
+    nobody.someone_here = someone_here;
+    return nobody;
 }
 
 std::string noble_title(const PlayerState& noble) {
@@ -168,7 +176,13 @@ void blocked_path(Call& call, const Noble& held_noble) {
 
 void meet_noble(Call& call) {
     Noble noble = find_noble(call);
-    if (noble.slot == 0) return;
+    if (noble.slot == 0) {
+        // Slain, moved on or freed since the map was laid: the marker goes,
+        // as after a meeting, so the cell is open ground again. A character
+        // at play on another node keeps his.
+        if (!noble.someone_here) remove_marker(call);
+        return;
+    }
     door::send_line(call, "You meet " + noble_title(noble.as_read));
     if (noble.as_read.fight_flee != 1) offered_tribute(call, noble);
     else blocked_path(call, noble);

@@ -1,6 +1,7 @@
 // orvdoor: the door a BBS starts for one caller.
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,16 +30,20 @@ const char* const usage_text =
 
 // --dir FOLDER or --dir=FOLDER, anywhere on the line, taken out of it like
 // /D=; the rest is the BBS's command line.
-std::string take_folder(std::vector<std::string>& arguments) {
+// None when --dir lacks its folder: the door would otherwise play in the
+// folder it happened to start in.
+std::optional<std::string> take_folder(std::vector<std::string>& arguments) {
     std::string folder = ".";
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i].starts_with("--dir=")) folder = arguments[i].substr(6);
         else if (arguments[i] == "--dir" && i + 1 < arguments.size()) folder = arguments[++i];
+        else if (arguments[i] == "--dir") return std::nullopt;
         else rest.push_back(arguments[i]);
+        if (folder.empty()) return std::nullopt;
     }
     arguments = std::move(rest);
-    return folder.empty() ? "." : folder;
+    return folder;
 }
 
 }  // namespace
@@ -64,7 +69,11 @@ int main(int argc, char** argv) {
     orv::platform::SystemClock clock;
     orv::player::SeededRandom dice(orv::player::call_seed(orv::platform::seconds_of_day(clock.local_now())));
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    std::string folder = take_folder(arguments);
-    orv::combat::Call call(devices, clock, dice, folder, std::move(arguments));
+    auto folder = take_folder(arguments);
+    if (!folder) {
+        std::cerr << usage_text;
+        return 2;
+    }
+    orv::combat::Call call(devices, clock, dice, *folder, std::move(arguments));
     return static_cast<int>(orv::game::run_call(call));
 }

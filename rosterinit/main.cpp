@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
         std::cout << "rosterinit " << orv::version << "\n";
         return 0;
     }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << "usage: rosterinit\n"
+                     "Makes a fresh Herodb of ten free slots in the current folder (the door's\n"
+                     "folder), under the save lock, so it is safe while nodes play.\nSee rosterinit(6).\n";
+        return 0;
+    }
     if (argc > 1) {
         std::cerr << "rosterinit: takes no arguments; run it in the door's folder\n";
         return 2;

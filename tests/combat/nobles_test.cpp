@@ -2,6 +2,9 @@
 // either way, the fight and its outcome in the noble's record.
 
 #include "combat/meet_noble.hpp"
+#include "platform/file_lock.hpp"
+#include "player/roster.hpp"
+#include "world/field_commands.hpp"
 #include "tests/support/call_fixture.hpp"
 
 namespace orv::test {
@@ -183,6 +186,37 @@ TEST_F(Nobles, WhoIsMet) {
     for (int s : {2, 3, 5}) slot(s) = player::free_player();
     slot(1).map_y = 10;
     EXPECT_EQ(meet(""), "");
+}
+
+// A marker whose character the fresh read finds gone is cleared, and Camp is
+// taken there; one whose character is at play on another node stays.
+TEST_F(Nobles, AStaleMarkerGoesAndAHeldOneStays) {
+    struct Case {
+        const char* what;
+        int slain_by, map_y;
+        bool held;
+        char tile_after;
+    } cases[] = {
+        {"slain meanwhile", 1, 50, false, ' '},
+        {"moved on meanwhile", 0, 60, false, ' '},
+        {"at play on another node", 0, 50, true, 'A'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        call->grid.set_tile(50, 50, 'A');
+        auto& noble = add_noble(2, "GONE", 0);
+        noble.slain_by = static_cast<std::int16_t>(c.slain_by);
+        noble.map_y = static_cast<std::int16_t>(c.map_y);
+        std::unique_ptr<platform::FileLock> playing;
+        if (c.held) playing = platform::FileLock::try_lock(player::slot_lock_path(h.folder.file("Herodb"), 2));
+        EXPECT_EQ(meet(""), "");
+        EXPECT_EQ(call->grid.tile_at(50, 50), c.tile_after);
+        slot(2) = player::free_player();
+    }
+    // Camp on the cleared cell is taken.
+    call->grid.set_tile(50, 50, ' ');
+    EXPECT_EQ(run("y\r", [](combat::Call& c) { world::camp_or_hide(c, world::Departure::camp); }),
+              "Confirm <C>amp (dematerialization) request (Y/N)y\r\nReturning to Test BBS\r\n");
 }
 
 TEST_F(Nobles, OddRecordsOfOtherCharacters) {

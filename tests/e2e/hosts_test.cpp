@@ -6,6 +6,8 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "door/text.hpp"
 #include "player/roster.hpp"
@@ -44,33 +46,75 @@ struct Hosts : ::testing::Test {
                               door_folder.path() + "' >/dev/null"),
                   0);
     }
-    // The command line a host's sample gives, its codes expanded.
-    std::vector<std::string> line(const std::string& drop_file) const {
-        return {"--dir", door_folder.path(), "3", "/D=" + drop_file};
-    }
 };
 
-// Synchronet (cmd = orvdoor --dir FOLDER %# /D=%ndoor32.sys, %n the node
-// directory with its slash) and Mystic (D3, orvdoor --dir FOLDER %3
-// /D=%Pdoor32.sys): the socket named in DOOR32.SYS.
-TEST_F(Hosts, SynchronetAndMystic) {
-    for (const char* drop : {"/door32.sys", "/DOOR32.SYS"}) {
-        node.write(drop + 1, door32(test::handed_socket_fd));
-        SocketDoorProcess door(ORVDOOR_PATH, host.path(), SocketDoorProcess::Handover::door32, line(node.path() + drop));
+// A sample's line as the host runs it: its own folders replaced by the
+// test's, the host's codes expanded, split into words at blanks.
+std::vector<std::string> words_of(std::string line, const std::vector<std::pair<std::string, std::string>>& expand) {
+    for (const auto& [code, value] : expand)
+        for (std::size_t at; (at = line.find(code)) != std::string::npos;) line.replace(at, code.size(), value);
+    std::vector<std::string> words;
+    std::istringstream split(line);
+    for (std::string word; split >> word;) words.push_back(word);
+    return words;
+}
+
+// The text after `key` on the first line of a sample that holds it.
+std::string sample_line(const std::string& sample, const std::string& key) {
+    std::ifstream in(std::string(SOURCE_DIR) + "/contrib/" + sample);
+    for (std::string line; std::getline(in, line);)
+        if (auto at = line.find(key); at != std::string::npos) return line.substr(at + key.size());
+    ADD_FAILURE() << sample << " has no line with " << key;
+    return {};
+}
+
+// Each host's sample line, played to Camp with the caller handed over as
+// that host hands him: the socket named in DOOR32.SYS (Synchronet, Mystic,
+// Magicka with stdio = false), or standard input and output (ENiGMA½).
+TEST_F(Hosts, EachSampleLinePlaysToCamp) {
+    const std::string nodes = node.path() + "/";
+    struct Case {
+        const char* host;
+        std::vector<std::string> words;  // the door's program first
+        std::string drop_file;
+        SocketDoorProcess::Handover handover;
+    } cases[] = {
+        {"Synchronet",
+         words_of(sample_line("synchronet/install-xtrn.ini", "cmd = "),
+                  {{"/sbbs/xtrn/orvanth", door_folder.path()}, {"%#", "3"}, {"%n", nodes}}),
+         "door32.sys", SocketDoorProcess::Handover::door32},
+        {"Mystic",
+         words_of(sample_line("mystic/orvanth.txt", "Data    : "),
+                  {{"/mystic/doors/orvanth", door_folder.path()}, {"%3", "3"}, {"%P", nodes}}),
+         "door32.sys", SocketDoorProcess::Handover::door32},
+        {"Magicka",
+         words_of(sample_line("magicka/orvanth.sh", "exec "),
+                  {{"/home/magicka/doors/orvanth", door_folder.path()}, {"/home/magicka/MagickaBBS/node$1/", nodes},
+                   {"\"", ""}, {"$1", "3"}}),
+         "door32.sys", SocketDoorProcess::Handover::door32},
+        {"ENiGMA",
+         words_of(sample_line("enigma/menu.hjson", "cmd: ") + " " + sample_line("enigma/menu.hjson", "args: [ "),
+                  {{"/bbs/doors/orvanth", door_folder.path()}, {"{node}", "3"}, {"{dropFilePath}", nodes + "DOOR32.SYS"},
+                   {"\"", ""}, {",", ""}, {"]", ""}}),
+         "DOOR32.SYS", SocketDoorProcess::Handover::stdio},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        ASSERT_GE(c.words.size(), 2u);
+        EXPECT_EQ(c.words[0], "/usr/games/orvdoor");  // the installed path, which a host's PATH may lack
+        node.write(c.drop_file, door32(c.handover == SocketDoorProcess::Handover::door32 ? test::handed_socket_fd : -1));
+        std::vector<std::string> arguments(c.words.begin() + 1, c.words.end());
+        SocketDoorProcess door(ORVDOOR_PATH, host.path(), c.handover, arguments);
         play_to_camp(door, "Test BBS");
-        std::remove(node.file(drop + 1).c_str());
+        std::remove(node.file(c.drop_file).c_str());
         std::remove(door_folder.file("Herodb").c_str());
         ASSERT_EQ(run_command("cd '" + door_folder.path() + "' && '" ROSTERINIT_PATH "'"), 0);
     }
-}
-
-// ENiGMA½, io: stdio: DOOR32.SYS with a placeholder handle and the caller on
-// standard input and output.
-TEST_F(Hosts, Enigma) {
-    node.write("DOOR32.SYS", door32(-1));
-    SocketDoorProcess door(ORVDOOR_PATH, host.path(), SocketDoorProcess::Handover::stdio,
-                           line(node.path() + "/DOOR32.SYS"));
-    play_to_camp(door, "Test BBS");
+    // The ENiGMA½ menu option in the form its submit list matches.
+    EXPECT_NE(sample_line("enigma/menu.hjson", "{ value: { command: \"O\" }, action: \"@menu:doorOrvanth\" }"), "x");
+    std::ifstream ini(std::string(SOURCE_DIR) + "/contrib/magicka/doors.ini");
+    std::string entry((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(entry.find("\nstdio = false\n"), std::string::npos);
 }
 
 // systemd: the guest script on the socket, with the state and run-time

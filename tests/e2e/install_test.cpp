@@ -69,6 +69,14 @@ TEST(Install, EveryProgramAnswersVersion) {
     EXPECT_EQ(run_command("'" ORVDATA_PATH "' show 2>/dev/null"), 2);
     EXPECT_EQ(run_command("'" ORVDATA_PATH "' build a b c 2>/dev/null"), 2);
     EXPECT_NE(output_of("'" ORVDOOR_PATH "' --help").find("/D=DROP_FILE | -d DROP_FILE"), std::string::npos);
+    // Every program answers --help with status 0; --dir without its folder is the usage, not a call here.
+    for (const char* program : {ORVDOOR_PATH, ROSTERINIT_PATH, ORVDATA_PATH})
+        EXPECT_EQ(run_command(std::string("'") + program + "' --help >/dev/null"), 0) << program;
+    for (const char* words : {"--dir", "1 --dir", "--dir="}) {
+        test::TempFolder folder;
+        EXPECT_EQ(run_command("cd '" + folder.path() + "' && '" ORVDOOR_PATH "' " + words + " 2>/dev/null"), 2) << words;
+        EXPECT_EQ(output_of("ls -A '" + folder.path() + "'"), "") << words;
+    }
 }
 
 TEST(Install, SetupMakesAFolderForALocalCall) {
