@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 
+#include "tests/support/door_process.hpp"
 #include "tests/support/harness.hpp"
 #include "tools/orvdata/map_source.hpp"
 #include "tools/orvdata/monster_source.hpp"
@@ -174,6 +175,33 @@ TEST(Orvdata, OddFilesAreRefusedAndLinksNeverFollowed) {
     ASSERT_EQ(::lstat(folder.file("map.dat").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_NE(run("ls -A " + folder.path() + " | grep -q '^[.]orvdata-'"), 0) << "a temporary file was left";
+}
+
+// Each refusal names the file and says why, in one line, with status 1.
+TEST(Orvdata, EachRefusalSaysWhy) {
+    test::TempFolder folder, data, sources;
+    folder.write("Herodb", std::string(1800, ' '));
+    folder.write("map.dat", "");
+    sources.write("world.txt", rows_text(blank_rows()));
+    ASSERT_EQ(run(ORVDATA_PATH " build " SAMPLE_SOURCE " " + data.path() + " 2>/dev/null"), 0);
+    data.write("mon.dat", "TOO SHORT");
+    struct Case {
+        std::string words, says;
+    } cases[] = {
+        {"show " + folder.file("Herodb"), folder.file("Herodb") + " is not a data file orvdata shows (map.dat, dun1.dat or mon.dat)"},
+        {"show " + folder.file("map.dat"), folder.file("map.dat") + " is empty"},
+        {"show " + folder.file("dun1.dat"), "cannot read " + folder.file("dun1.dat") + ": No such file or directory"},
+        {"roster " + folder.file("none"), "cannot read " + folder.file("none") + ": No such file or directory"},
+        {"build " + sources.path() + " " + folder.path(),
+         "cannot read " + sources.file("dungeon.txt") + ": No such file or directory"},
+        {"setup --data " + data.path() + " " + folder.file("new"),
+         data.file("mon.dat") + " is not a data file the game can play: 9 bytes, where the game reads 2000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        EXPECT_EQ(test::output_of(ORVDATA_PATH " " + c.words + " 2>&1; echo \"#$?\""), "orvdata: " + c.says + "\n#1\n");
+    }
+    EXPECT_FALSE(folder.exists("new"));
 }
 
 TEST(Orvdata, SampleWorldUsesEveryTileCode) {

@@ -181,12 +181,7 @@ int set_up_door_folder(const SetupRequest& request) {
     if (std::string problem = request_problem(request); !problem.empty()) return refuse(problem);
     if (request.data_folder.empty() || !holds_data(request.data_folder))
         return refuse("cannot find the game data (map.dat, dun1.dat, mon.dat); name its folder with --data");
-    if (!is_folder(folder) && !(request.parents ? make_folders(folder) : ::mkdir(folder.c_str(), 0755) == 0))
-        return refuse("cannot make the folder " + folder + ": " + std::strerror(errno) +
-                      (request.parents ? "" : " (--parents makes missing parent folders)"));
-    if (exists(folder + "/Herodb") && !request.force)
-        return refuse(folder + " already holds a Herodb with its players; add --force to start it afresh");
-
+    // The data is read and checked first: a refusal leaves no folder behind.
     std::vector<std::pair<std::string, std::string>> files;
     for (const char* name : data_files) {
         std::string bytes, why;
@@ -196,6 +191,12 @@ int set_up_door_folder(const SetupRequest& request) {
             return refuse(path + " is not a data file the game can play: " + problem);
         files.emplace_back(name, std::move(bytes));
     }
+    if (!is_folder(folder) && !(request.parents ? make_folders(folder) : ::mkdir(folder.c_str(), 0755) == 0))
+        return refuse("cannot make the folder " + folder + ": " + std::strerror(errno) +
+                      (request.parents ? "" : " (--parents makes missing parent folders)"));
+    if (exists(folder + "/Herodb") && !request.force)
+        return refuse(folder + " already holds a Herodb with its players; add --force to start it afresh");
+
     files.emplace_back("DOOR.DEF", door_def(request));
     // Under a host the host writes the drop file for each caller.
     const bool local = request.port == "COM0";
