@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/error.hpp"
+#include "platform/file_calls.hpp"
 
 namespace orv::platform {
 namespace {
@@ -76,7 +77,7 @@ public:
         if (pos_ == len_) {
             if (done_) return -1;
             ssize_t got;
-            do got = ::read(fd_.get(), buffer_, sizeof buffer_);
+            do got = file_calls().read(fd_.get(), buffer_, sizeof buffer_);
             while (got < 0 && errno == EINTR);
             if (got < 0) raise_errno(errno);
             if (got == 0) {
@@ -159,7 +160,7 @@ std::vector<std::string> read_lines_once(const std::string& path, std::size_t co
 void write_all(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t put = file_calls().write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0) {
             if (errno == EINTR) continue;
             raise_errno(errno);
@@ -209,7 +210,7 @@ std::string read_prefix(const std::string& path, std::size_t limit) {
         char buffer[8192];
         while (bytes.size() < limit) {
             std::size_t want = std::min(sizeof buffer, limit - bytes.size());
-            ssize_t got = ::read(file.get(), buffer, want);
+            ssize_t got = file_calls().read(file.get(), buffer, want);
             if (got < 0) {
                 if (errno == EINTR) continue;
                 raise_errno(errno);
@@ -307,7 +308,7 @@ public:
         if (::close(fd) != 0 && errno != EINTR) raise_errno(errno);
     }
     void rename_to(const std::string& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) raise_errno(errno);
+        if (file_calls().rename(path_.c_str(), target.c_str()) != 0) raise_errno(errno, target);
         path_.clear();
     }
 
@@ -356,18 +357,28 @@ void replace(const std::string& path, const std::string& head, bool keep_tail) {
             ::umask(mask);
             if (::fchmod(temporary.fd(), 0666 & ~mask) != 0) raise_errno(errno);
         }
-        if (::fsync(temporary.fd()) != 0) raise_errno(errno);
+        if (file_calls().fsync(temporary.fd()) != 0) raise_errno(errno);
         temporary.close_checked();
         temporary.rename_to(path);
         return 0;
     });
 }
 
+// A failure while the new contents were written names the file they were for.
+void replace_naming_the_file(const std::string& path, const std::string& head, bool keep_tail) {
+    try {
+        replace(path, head, keep_tail);
+    } catch (DoorError& failure) {
+        if (failure.path.empty()) failure.path = path;
+        throw;
+    }
+}
+
 }  // namespace
 
-void replace_file_head(const std::string& path, const std::string& head) { replace(path, head, true); }
+void replace_file_head(const std::string& path, const std::string& head) { replace_naming_the_file(path, head, true); }
 
-void replace_file(const std::string& path, const std::string& bytes) { replace(path, bytes, false); }
+void replace_file(const std::string& path, const std::string& bytes) { replace_naming_the_file(path, bytes, false); }
 
 void sync_folder_of(const std::string& path) {
     // Makes a rename durable; a folder that cannot be synced is no failure.

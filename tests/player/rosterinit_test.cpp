@@ -62,11 +62,18 @@ TEST(Rosterinit, SaysWhyWhenItCannotWrite) {
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1);
 }
 
+// --help answers and makes nothing; any other argument is refused.
 TEST(Rosterinit, RefusesArgumentsRatherThanGuess) {
-    test::TempFolder folder;
-    auto run = run_rosterinit(folder, "--help");
-    EXPECT_NE(run.status, 0);
-    EXPECT_FALSE(folder.exists("Herodb"));
+    struct Case {
+        const char* argument;
+        int status;
+    } cases[] = {{"--help", 0}, {"--force", 2}, {"Herodb", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        test::TempFolder folder;
+        EXPECT_EQ(run_rosterinit(folder, c.argument).status, c.status);
+        EXPECT_FALSE(folder.exists("Herodb"));
+    }
 }
 
 }  // namespace
