@@ -20,7 +20,7 @@ bool choose_monster(Call& call) {
     int level = std::max<int>(p.level, 1);
     int r = player::roll(call, 1, monsters_a_level);
     long record = static_cast<long>(monsters_a_level) * block - monsters_a_level + r;
-    const std::string path = call.path("mon.dat");
+    const std::string path = call.path(monster_file);
     if (!platform::file_exists(path)) return false;
     std::string name = platform::read_record(path, record, monster_name_width);
     if (name.size() < monster_name_width) return false;

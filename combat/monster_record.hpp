@@ -6,6 +6,7 @@
 
 namespace orv::combat {
 
+inline constexpr const char* monster_file = "mon.dat";
 inline constexpr std::size_t monster_name_width = 20;
 inline constexpr int monsters_a_level = 10, monster_levels = 10;
 inline constexpr std::size_t monster_count = monsters_a_level * monster_levels;

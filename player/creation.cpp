@@ -131,8 +131,8 @@ void create_character(PlayerCall& call) {
     p.armour[5] = 1;
     p.armour[6] = 1;
     p.gold = static_cast<std::int16_t>(roll(call, 10, 20));
-    p.map_y = static_cast<std::int16_t>(roll(call, 10, 20));
-    p.map_x = static_cast<std::int16_t>(roll(call, 10, 20));
+    p.map_y = static_cast<std::int16_t>(roll(call, start_area_first, start_area_last));
+    p.map_x = static_cast<std::int16_t>(roll(call, start_area_first, start_area_last));
     p.food = 35;
     p.water = 4;
     p.reserved1 = 1;
@@ -140,7 +140,7 @@ void create_character(PlayerCall& call) {
     p.fight_flee = 1;
     p.reserved2 = 1;
     p.weapon = 1;
-    p.turns = 50;
+    p.turns = daily_turns;
     p.hit_points = p.constitution;
     p.home_y = 0;
     p.home_x = 0;

@@ -66,7 +66,7 @@ void apply_daily_rules(PlayerCall& call) {
     std::string today = door::date_text(call);
     if (p.last_date.substr(0, 5) != today.substr(0, 5)) {
         p.last_date = today;
-        p.turns = 50;
+        p.turns = daily_turns;
         p.calls_today = 0;
     } else {
         p.calls_today = static_cast<std::int16_t>(p.calls_today < 32767 ? p.calls_today + 1 : 32767);

@@ -16,6 +16,12 @@ inline constexpr std::size_t owner_width = 40;
 inline constexpr std::size_t date_width = 8;
 inline constexpr std::size_t integer_count = 35;
 
+// The turns of a day, given at a character's first entry of the day and to a
+// new character.
+inline constexpr int daily_turns = 50;
+// Rows and columns 10 to 20 of the wilderness, where new characters appear.
+inline constexpr int start_area_first = 10, start_area_last = 20;
+
 // A record whose name opens with these six letters is a free slot.
 inline bool reads_as_free(std::string_view name) { return name.substr(0, 6) == "UNUSED"; }
 

@@ -42,7 +42,7 @@ char window_cell(Call& call, int row, int column, int sight) {
 
 void load_map(Call& call) {
     bool dungeon = call.player().in_dungeon != 0;
-    const std::string path = call.path(dungeon ? "dun1.dat" : "map.dat");
+    const std::string path = call.path(dungeon ? dungeon_file : wilderness_file);
     std::string bytes = platform::read_prefix(path, map_bytes);
     // A short map plays with its missing cells impassable; the sysop hears of it.
     if (bytes.size() < map_bytes)

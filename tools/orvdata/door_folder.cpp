@@ -14,6 +14,7 @@
 #include "rosterinit/rosterinit.hpp"
 #include "combat/monster_record.hpp"
 #include "tools/orvdata/map_source.hpp"
+#include "world/map_view.hpp"
 #include "tools/orvdata/whole_files.hpp"
 
 #ifndef ORV_INSTALLED_DATA
@@ -23,7 +24,7 @@
 namespace orv::orvdata {
 namespace {
 
-const char* const data_files[] = {"map.dat", "dun1.dat", "mon.dat"};
+const char* const data_files[] = {world::wilderness_file, world::dungeon_file, combat::monster_file};
 
 // Only the first eight fields are read; the notes after them never are.
 const char* const door_def_notes =
@@ -149,7 +150,7 @@ bool holds_data(const std::string& folder) {
 
 // What is wrong with a data file before it is copied; empty when nothing is.
 std::string data_problem(const std::string& name, const std::string& bytes) {
-    const std::size_t wanted = std::string(name) == "mon.dat" ? combat::monster_count * combat::monster_name_width
+    const std::size_t wanted = std::string(name) == combat::monster_file ? combat::monster_count * combat::monster_name_width
                                                                : map_file_size;
     if (bytes.size() < wanted)
         return std::to_string(bytes.size()) + " bytes, where the game reads " + std::to_string(wanted);

@@ -25,6 +25,7 @@
 #include "tools/orvdata/monster_source.hpp"
 #include "tools/orvdata/roster_care.hpp"
 #include "tools/orvdata/whole_files.hpp"
+#include "world/map_view.hpp"
 
 namespace {
 
@@ -112,8 +113,8 @@ int build(const std::string& source_folder, const std::string& output_folder) {
 int show(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const bool monsters = name == "mon.dat";
-    if (!monsters && name != "map.dat" && name != "dun1.dat") {
+    const bool monsters = name == orv::combat::monster_file;
+    if (!monsters && name != orv::world::wilderness_file && name != orv::world::dungeon_file) {
         std::cerr << "orvdata: " << path << " is not a data file orvdata shows (map.dat, dun1.dat or mon.dat)\n";
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "tools/orvdata/map_source.hpp"
 
+#include "player/player_record.hpp"
+#include "world/map_grid.hpp"
 #include "world/tiles.hpp"
 
 #include <string_view>
@@ -7,8 +9,8 @@
 namespace orv::orvdata {
 namespace {
 
-constexpr int size = 100;
-constexpr int start_first = 10, start_last = 20;
+constexpr int size = world::map_size;
+constexpr int start_first = player::start_area_first, start_last = player::start_area_last;
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "world/map_grid.hpp"
+
 namespace orv::orvdata {
 
 struct Problem {
@@ -40,7 +42,7 @@ MapSource read_map_source(const std::string& file, const std::string& text, Chec
 // The checks across the two levels: dungeon entrances and exits, open start area.
 void check_world(const MapSource& world, const MapSource& dungeon, CheckResult& result);
 
-inline constexpr std::size_t map_file_size = 100 * 100;
+inline constexpr std::size_t map_file_size = static_cast<std::size_t>(world::map_size) * world::map_size;
 
 // The 10,000 bytes of a map file.
 std::string map_file_bytes(const MapSource& source);
