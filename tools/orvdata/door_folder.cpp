@@ -1,8 +1,5 @@
 #include "tools/orvdata/door_folder.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -11,6 +8,7 @@
 
 #include "platform/error.hpp"
 #include "platform/files.hpp"
+#include "platform/folders.hpp"
 #include "rosterinit/rosterinit.hpp"
 #include "combat/monster_record.hpp"
 #include "tools/orvdata/map_source.hpp"
@@ -110,41 +108,20 @@ std::string request_problem(const SetupRequest& request) {
     return {};
 }
 
-// mkdir -p.
-bool make_folders(const std::string& folder) {
-    for (std::size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1)) {
-        std::string part = folder.substr(0, at);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
-bool is_folder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
 int refuse(const std::string& message) {
     std::cerr << "orvdata: " << message << "\n";
     return 1;
 }
 
 std::string executable_folder(const std::string& program_path) {
-    char buffer[4096];
-    ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path = length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : program_path;
+    std::string path = platform::own_program(program_path);
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 bool holds_data(const std::string& folder) {
     for (const char* name : data_files)
-        if (!exists(folder + "/" + name)) return false;
+        if (!platform::names_anything(folder + "/" + name)) return false;
     return true;
 }
 
@@ -165,7 +142,7 @@ std::string data_problem(const std::string& name, const std::string& bytes) {
 // name for the shell to find.
 std::string door_program(const std::string& program_path) {
     std::string beside = executable_folder(program_path) + "/orvdoor";
-    return ::access(beside.c_str(), X_OK) == 0 ? platform::absolute_path(beside) : "orvdoor";
+    return platform::is_executable(beside) ? platform::absolute_path(beside) : "orvdoor";
 }
 
 }  // namespace
@@ -192,10 +169,10 @@ int set_up_door_folder(const SetupRequest& request) {
             return refuse(path + " is not a data file the game can play: " + problem);
         files.emplace_back(name, std::move(bytes));
     }
-    if (!is_folder(folder) && !(request.parents ? make_folders(folder) : ::mkdir(folder.c_str(), 0755) == 0))
-        return refuse("cannot make the folder " + folder + ": " + std::strerror(errno) +
+    if (std::string why; !platform::make_folder(folder, request.parents, why))
+        return refuse("cannot make the folder " + folder + ": " + why +
                       (request.parents ? "" : " (--parents makes missing parent folders)"));
-    if (exists(folder + "/Herodb") && !request.force)
+    if (platform::names_anything(folder + "/Herodb") && !request.force)
         return refuse(folder + " already holds a Herodb with its players; add --force to start it afresh");
 
     files.emplace_back("DOOR.DEF", door_def(request));
@@ -207,7 +184,7 @@ int set_up_door_folder(const SetupRequest& request) {
     // the player file is ready too.
     std::vector<std::string> staged;
     // Named for this process, so two set-ups at once never rename each other's.
-    const std::string staging = ".setup-new." + std::to_string(::getpid());
+    const std::string staging = ".setup-new." + std::to_string(platform::process_number());
     auto unstage = [&] {
         for (const auto& path : staged) std::remove(path.c_str());
     };

@@ -5,8 +5,6 @@
 //   orvdata setup DIR           makes a ready door folder
 //   orvdata roster FILE         prints the player file as a score bulletin
 
-#include <sys/stat.h>
-
 #include <getopt.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "orvanth_version.hpp"
+#include "platform/folders.hpp"
 #include "player/player_record.hpp"
 #include "tools/orvdata/bulletin.hpp"
 #include "tools/orvdata/door_folder.hpp"
@@ -100,7 +99,8 @@ int build(const std::string& source_folder, const std::string& output_folder) {
     for (const auto& error : result.errors) std::cerr << "error: " << error.text() << "\n";
     for (const auto& line : result.not_kept()) std::cerr << line << "\n";
     if (result.failed) return 1;
-    ::mkdir(output_folder.c_str(), 0755);
+    std::string made_why;
+    orv::platform::make_folder(output_folder, false, made_why);  // a failure shows in the writes below
     if (!write_whole(output_folder + "/map.dat", map_file_bytes(world), &why) ||
         !write_whole(output_folder + "/dun1.dat", map_file_bytes(dungeon), &why) ||
         (with_monsters && !write_whole(output_folder + "/mon.dat", monster_file_bytes(monsters), &why))) {
