@@ -26,7 +26,7 @@ import urllib.request
 SKIP = 77
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "web"))
-from browser_call import BrowserCaller, find_browser  # noqa: E402
+from browser_call import BrowserCaller, failures, check, find_browser, free_port  # noqa: E402
 
 
 def skip(why):
@@ -48,20 +48,6 @@ if not debs:
     print("no package in " + packages + " (the Package.Build test makes it)")
     sys.exit(1)
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED: " + what)
-    return condition
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 work = tempfile.mkdtemp(prefix="orvsys.")

@@ -1,10 +1,28 @@
 """A caller in headless Chromium, for the tests that play the page: starts
 the browser, reads the terminal's rows, types keys, and plays a new
-character from the colour question to Camp."""
+character from the colour question to Camp; and the checks and free ports
+those tests share."""
 
 import os
 import shutil
+import socket
 import time
+
+# What failed, in the order the checks ran; a test exits 1 when any did.
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED: " + what)
+    return condition
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
 
 
 def find_browser():

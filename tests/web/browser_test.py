@@ -26,7 +26,7 @@ import urllib.request
 
 SKIP = 77
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_call import BrowserCaller, find_browser  # noqa: E402
+from browser_call import BrowserCaller, failures, check, find_browser, free_port  # noqa: E402
 
 
 def skip(why):
@@ -52,20 +52,6 @@ os.chmod(work, 0o700)
 folder = os.path.join(work, "door")
 run = os.path.join(work, "run")
 os.makedirs(output, exist_ok=True)
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED: " + what)
-    return condition
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 # The guest script as installed, with this build's programs.
