@@ -20,9 +20,8 @@ void after_encounter(combat::Call& call) {
 }  // namespace
 
 void take_step(combat::Call& call, const world::Direction* keypad) {
-    char code = world::move_character(call, keypad);
-    const world::Tile* tile = world::tile_for(code);
-    if (code == world::no_tile || !tile) return;
+    const world::Tile* tile = world::move_character(call, keypad);
+    if (!tile) return;
     switch (tile->kind) {
     case world::TileKind::monster:
         combat::wandering_encounter(call);

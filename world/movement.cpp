@@ -36,12 +36,12 @@ void refuse_tile(Call& call) {
 
 // What the tile entered does. Opponents are charged like a step here and
 // met above; places and finds cost nothing and are handed up as they are.
-char enter_tile(Call& call, char code) {
+const Tile* enter_tile(Call& call, char code) {
     auto& p = call.player();
     const Tile* tile = tile_for(code);
     if (!tile || tile->kind == TileKind::blocking) {
         refuse_tile(call);
-        return no_tile;
+        return nullptr;
     }
     call.food_clock += tile->food;
     call.water_clock += tile->water;
@@ -54,12 +54,12 @@ char enter_tile(Call& call, char code) {
         [[fallthrough]];
     case TileKind::open: case TileKind::forest: case TileKind::road: case TileKind::blocking:
         after_move(call);
-        return no_tile;
+        return nullptr;
     case TileKind::monster: case TileKind::character: case TileKind::chest: case TileKind::potion:
     case TileKind::place:
-        return code;
+        return tile;
     }
-    return no_tile;
+    return nullptr;
 }
 
 // Asks until the reply is found in the key text; none where it stood at an
@@ -96,11 +96,11 @@ const std::string& direction_keys() {
     return keys;
 }
 
-char move_character(Call& call, const Direction* keypad) {
+const Tile* move_character(Call& call, const Direction* keypad) {
     auto& p = call.player();
     if (p.turns <= 0) {
         door::send_line(call, "Thou hast travelled far enough this day.");
-        return no_tile;
+        return nullptr;
     }
     const Direction* direction = keypad ? keypad : read_direction(call);
     take_direction(call, direction);
@@ -108,12 +108,12 @@ char move_character(Call& call, const Direction* keypad) {
     if (call.move_dy == 0 && call.move_dx == 0 && !cancelled) {
         door::send_line(call, "Terrain Impassable");
         after_move(call);
-        return no_tile;
+        return nullptr;
     }
     if (cancelled) {
         door::send_line(call, "Move Cancelled");
         after_move(call);
-        return no_tile;
+        return nullptr;
     }
     p.map_y = static_cast<std::int16_t>(p.map_y + call.move_dy);
     p.map_x = static_cast<std::int16_t>(p.map_x + call.move_dx);

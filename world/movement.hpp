@@ -5,6 +5,7 @@
 namespace orv::world {
 
 struct Call;
+struct Tile;
 
 // The directions a step may take, typed at "Enter direction, please. - " or
 // pressed on the keypad. The typed answer is looked up in the key text made
@@ -27,15 +28,13 @@ inline constexpr Direction directions[] = {
 // "?N S W E NWNESWSEQ".
 const std::string& direction_keys();
 
-inline constexpr char no_tile = '\0';
-
 // One Move command. `keypad` is the direction a keypad key gave, or none to
 // ask the caller. Open ground, forest, road, the secret passage and every
 // refusal are carried out here, ending with the map window when automatic
-// display is on, and give no_tile. A place, a find or an opponent entered is
-// given back for the game to act on: opponents are already charged their
-// turn, food and water; places and finds cost nothing.
-char move_character(Call& call, const Direction* keypad = nullptr);
+// display is on, and give none. The tile of a place, a find or an opponent
+// entered is given back for the game to act on: opponents are already
+// charged their turn, food and water; places and finds cost nothing.
+const Tile* move_character(Call& call, const Direction* keypad = nullptr);
 
 // The map window when automatic display is on.
 void after_move(Call& call);
