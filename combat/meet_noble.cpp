@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "combat/call.hpp"
@@ -33,6 +34,42 @@ using player::store16;
 double share(double value, double rate) { return value > 0 ? std::floor(value * rate) : 0; }
 // What stays after a share is taken.
 double kept(double value, double rate) { return value > 0 ? std::floor(value * rate) : value; }
+
+// Tribute, whichever side pays: a fifth of the purse and a tenth of the bank
+// go into the other's purse, a tenth of the experience into his experience;
+// the payer keeps what is left of each, rounded down on its own.
+struct TributeShare {
+    std::int16_t PlayerState::*from;
+    double share, kept;
+    std::int16_t PlayerState::*to;
+};
+
+constexpr TributeShare tribute[] = {
+    {&PlayerState::gold, 0.2, 0.8, &PlayerState::gold},
+    {&PlayerState::bank_gold, 0.1, 0.9, &PlayerState::gold},
+    {&PlayerState::experience, 0.1, 0.9, &PlayerState::experience},
+};
+
+// Moves the tribute from `payer` to `payee`; the gold the payee gains.
+double pay_over(PlayerState& payer, PlayerState& payee) {
+    double gained[std::size(tribute)];
+    for (std::size_t i = 0; i < std::size(tribute); ++i) gained[i] = share(payer.*tribute[i].from, tribute[i].share);
+    for (const auto& part : tribute) payer.*part.from = store16(kept(payer.*part.from, part.kept));
+    // Shares bound for one field go into it together, stored once.
+    double gold = 0;
+    for (std::size_t i = 0; i < std::size(tribute); ++i) {
+        auto to = tribute[i].to;
+        bool first = true;
+        for (std::size_t j = 0; j < i; ++j) first = first && tribute[j].to != to;
+        if (!first) continue;
+        double sum = 0;
+        for (std::size_t j = i; j < std::size(tribute); ++j)
+            if (tribute[j].to == to) sum += gained[j];
+        payee.*to = store16(payee.*to + sum);
+        if (to == &PlayerState::gold) gold = sum;
+    }
+    return gold;
+}
 
 struct Noble {
     int slot = 0;
@@ -81,15 +118,13 @@ void offered_tribute(Call& call, const Noble& held_noble) {
     auto& me = call.player();
     auto& noble = held(call, held_noble);
     door::send_line(call, "He humbly offers tribute to you.");
-    double amount = share(noble.gold, 0.2) + share(noble.bank_gold, 0.1);
-    double experience = share(noble.experience, 0.1);
-    noble.gold = store16(kept(noble.gold, 0.8));
-    noble.bank_gold = store16(kept(noble.bank_gold, 0.9));
-    noble.experience = store16(kept(noble.experience, 0.9));
+    // The caller's gains wait for his own save; the noble's side is written now.
+    PlayerState gains = me;
+    double amount = pay_over(noble, gains);
     player::save_meeting(call, held_noble.slot, held_noble.as_read);
     door::send_line(call, "Adding to your purse " + door::number_text(amount));
-    me.gold = store16(me.gold + amount);
-    me.experience = store16(me.experience + experience);
+    me.gold = gains.gold;
+    me.experience = gains.experience;
     remove_marker(call);
 }
 
@@ -99,11 +134,7 @@ void pay_tribute(Call& call, const Noble& held_noble) {
     auto& me = call.player();
     auto& noble = held(call, held_noble);
     const PlayerState before = me;
-    noble.gold = store16(share(me.gold, 0.2) + noble.gold + share(me.bank_gold, 0.1));
-    me.gold = store16(kept(me.gold, 0.8));
-    me.bank_gold = store16(kept(me.bank_gold, 0.9));
-    noble.experience = store16(noble.experience + share(me.experience, 0.1));
-    me.experience = store16(kept(me.experience, 0.9));
+    pay_over(me, noble);
     player::save_meeting(call, held_noble.slot, held_noble.as_read, &before);
     door::send_line(call, "He smiles and moves aside.");
     remove_marker(call);

@@ -15,9 +15,9 @@ void take_from_file(PlayerCall& call, const Roster& file, std::size_t r) {
 // The caller's payment, added to both the file and the roster as loaded, so
 // his own save later neither repeats nor undoes it.
 void pay(PlayerState& target, const PlayerState& before, const PlayerState& after) {
-    target.gold = store16(target.gold + (after.gold - before.gold));
-    target.bank_gold = store16(target.bank_gold + (after.bank_gold - before.bank_gold));
-    target.experience = store16(target.experience + (after.experience - before.experience));
+    for (const auto& field : integer_fields)
+        if (field.merge == Merge::added)
+            field_of(field, target) = store16(field_of(field, target) + (field_of(field, after) - field_of(field, before)));
 }
 
 }  // namespace

@@ -5,52 +5,46 @@ namespace {
 
 constexpr std::size_t owner_offset = 40;
 constexpr std::size_t date_offset = 80;
-constexpr std::size_t integers_offset = 88;
-
-template <typename Player, typename Field>
-Field& integer_of(Player& p, std::size_t index) {
-    switch (index) {
-    case 0: return p.home_y;
-    case 1: return p.home_x;
-    case 2: return p.slain_by;
-    case 3: return p.turns;
-    case 4: return p.constitution;
-    case 5: return p.hit_points;
-    case 6: return p.gold;
-    case 7: return p.bank_gold;
-    case 8: return p.experience;
-    case 9: return p.level;
-    case 10: return p.fight_flee;
-    case 11: return p.food;
-    case 12: return p.water;
-    case 13: return p.reserved1;
-    case 14: return p.reserved2;
-    case 15: return p.weapon;
-    case 16: return p.map_y;
-    case 17: return p.map_x;
-    case 18: return p.calls_today;
-    case 19: return p.hidden;
-    case 20: return p.dexterity;
-    case 21: return p.strength;
-    case 22: return p.intelligence;
-    case 23: case 24: case 25: case 26: case 27: case 28: case 29: return p.armour[index - 23];
-    case 30: return p.in_dungeon;
-    case 31: return p.spell_points;
-    case 32: return p.reserved3;
-    case 33: return p.reserved4;
-    default: return p.reserved5;
-    }
-}
 
 }  // namespace
 
-std::int16_t& integer_field(PlayerState& player, std::size_t index) {
-    return integer_of<PlayerState, std::int16_t>(player, index);
-}
-
-std::int16_t integer_field(const PlayerState& player, std::size_t index) {
-    return integer_of<const PlayerState, const std::int16_t>(player, index);
-}
+const std::array<IntegerField, integer_count> integer_fields = {{
+    {88, [](PlayerState& p) -> std::int16_t& { return p.home_y; }, Merge::this_calls},
+    {90, [](PlayerState& p) -> std::int16_t& { return p.home_x; }, Merge::this_calls},
+    {92, [](PlayerState& p) -> std::int16_t& { return p.slain_by; }, Merge::this_calls},
+    {94, [](PlayerState& p) -> std::int16_t& { return p.turns; }, Merge::this_calls},
+    {96, [](PlayerState& p) -> std::int16_t& { return p.constitution; }, Merge::this_calls},
+    {98, [](PlayerState& p) -> std::int16_t& { return p.hit_points; }, Merge::this_calls},
+    {100, [](PlayerState& p) -> std::int16_t& { return p.gold; }, Merge::added},
+    {102, [](PlayerState& p) -> std::int16_t& { return p.bank_gold; }, Merge::added},
+    {104, [](PlayerState& p) -> std::int16_t& { return p.experience; }, Merge::added},
+    {106, [](PlayerState& p) -> std::int16_t& { return p.level; }, Merge::this_calls},
+    {108, [](PlayerState& p) -> std::int16_t& { return p.fight_flee; }, Merge::this_calls},
+    {110, [](PlayerState& p) -> std::int16_t& { return p.food; }, Merge::this_calls},
+    {112, [](PlayerState& p) -> std::int16_t& { return p.water; }, Merge::this_calls},
+    {114, [](PlayerState& p) -> std::int16_t& { return p.reserved1; }, Merge::this_calls},
+    {116, [](PlayerState& p) -> std::int16_t& { return p.reserved2; }, Merge::this_calls},
+    {118, [](PlayerState& p) -> std::int16_t& { return p.weapon; }, Merge::this_calls},
+    {120, [](PlayerState& p) -> std::int16_t& { return p.map_y; }, Merge::this_calls},
+    {122, [](PlayerState& p) -> std::int16_t& { return p.map_x; }, Merge::this_calls},
+    {124, [](PlayerState& p) -> std::int16_t& { return p.calls_today; }, Merge::this_calls},
+    {126, [](PlayerState& p) -> std::int16_t& { return p.hidden; }, Merge::this_calls},
+    {128, [](PlayerState& p) -> std::int16_t& { return p.dexterity; }, Merge::this_calls},
+    {130, [](PlayerState& p) -> std::int16_t& { return p.strength; }, Merge::this_calls},
+    {132, [](PlayerState& p) -> std::int16_t& { return p.intelligence; }, Merge::this_calls},
+    {134, [](PlayerState& p) -> std::int16_t& { return p.armour[0]; }, Merge::this_calls},
+    {136, [](PlayerState& p) -> std::int16_t& { return p.armour[1]; }, Merge::this_calls},
+    {138, [](PlayerState& p) -> std::int16_t& { return p.armour[2]; }, Merge::this_calls},
+    {140, [](PlayerState& p) -> std::int16_t& { return p.armour[3]; }, Merge::this_calls},
+    {142, [](PlayerState& p) -> std::int16_t& { return p.armour[4]; }, Merge::this_calls},
+    {144, [](PlayerState& p) -> std::int16_t& { return p.armour[5]; }, Merge::this_calls},
+    {146, [](PlayerState& p) -> std::int16_t& { return p.armour[6]; }, Merge::this_calls},
+    {148, [](PlayerState& p) -> std::int16_t& { return p.in_dungeon; }, Merge::this_calls},
+    {150, [](PlayerState& p) -> std::int16_t& { return p.spell_points; }, Merge::this_calls},
+    {152, [](PlayerState& p) -> std::int16_t& { return p.reserved3; }, Merge::this_calls},
+    {154, [](PlayerState& p) -> std::int16_t& { return p.reserved4; }, Merge::this_calls},
+    {156, [](PlayerState& p) -> std::int16_t& { return p.reserved5; }, Merge::this_calls},
+}};
 
 std::string fitted(std::string_view text, std::size_t width) {
     std::string result(text.substr(0, width));
@@ -63,10 +57,10 @@ std::string encode_record(const PlayerState& player) {
     bytes.replace(0, name_width, fitted(player.name, name_width));
     bytes.replace(owner_offset, owner_width, fitted(player.owner_name, owner_width));
     bytes.replace(date_offset, date_width, fitted(player.last_date, date_width));
-    for (std::size_t i = 0; i < integer_count; ++i) {
-        auto value = static_cast<std::uint16_t>(integer_field(player, i));
-        bytes[integers_offset + 2 * i] = static_cast<char>(value & 0xff);
-        bytes[integers_offset + 2 * i + 1] = static_cast<char>(value >> 8);
+    for (const auto& field : integer_fields) {
+        auto value = static_cast<std::uint16_t>(field_of(field, player));
+        bytes[field.offset] = static_cast<char>(value & 0xff);
+        bytes[field.offset + 1] = static_cast<char>(value >> 8);
     }
     return bytes;
 }
@@ -76,10 +70,10 @@ PlayerState decode_record(std::string_view bytes) {
     player.name = std::string(bytes.substr(0, name_width));
     player.owner_name = std::string(bytes.substr(owner_offset, owner_width));
     player.last_date = std::string(bytes.substr(date_offset, date_width));
-    for (std::size_t i = 0; i < integer_count; ++i) {
-        auto low = static_cast<unsigned char>(bytes[integers_offset + 2 * i]);
-        auto high = static_cast<unsigned char>(bytes[integers_offset + 2 * i + 1]);
-        integer_field(player, i) = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+    for (const auto& field : integer_fields) {
+        auto low = static_cast<unsigned char>(bytes[field.offset]);
+        auto high = static_cast<unsigned char>(bytes[field.offset + 1]);
+        field_of(field, player) = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
     }
     return player;
 }

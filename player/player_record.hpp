@@ -39,9 +39,28 @@ struct PlayerState {
     bool operator==(const PlayerState&) const = default;
 };
 
-// The 35 integers in record order (home_y first, reserved5 last).
-std::int16_t& integer_field(PlayerState& player, std::size_t index);
-std::int16_t integer_field(const PlayerState& player, std::size_t index);
+// How a save merges a field that this call and another node both changed:
+// this call's value, or both changes added (what one side paid the other
+// must not be lost to the other's save).
+enum class Merge { this_calls, added };
+
+// One 16-bit field of the record: where it lies, which member holds it, and
+// how a save merges it. The encoder, the decoder, the save's merge and the
+// meeting's write all read this one table.
+struct IntegerField {
+    std::size_t offset;
+    std::int16_t& (*of)(PlayerState& player);
+    Merge merge;
+};
+
+// The 35 integers in record order (home_y at byte 88 first, reserved5 last).
+extern const std::array<IntegerField, integer_count> integer_fields;
+
+inline std::int16_t& field_of(const IntegerField& field, PlayerState& player) { return field.of(player); }
+// Reading goes through the same accessor; nothing is written.
+inline std::int16_t field_of(const IntegerField& field, const PlayerState& player) {
+    return field.of(const_cast<PlayerState&>(player));
+}
 
 // A text cut or padded with blanks to a field's width.
 std::string fitted(std::string_view text, std::size_t width);

@@ -5,8 +5,6 @@
 namespace orv::player {
 namespace {
 
-constexpr std::size_t gold_index = 6, bank_gold_index = 7, experience_index = 8;
-
 void merge_text(std::string& result, const std::string& as_loaded, const std::string& mine, const std::string& in_file,
                 std::size_t width) {
     result = fitted(mine, width) == fitted(as_loaded, width) ? in_file : mine;
@@ -29,12 +27,12 @@ PlayerState merge_player(const PlayerState& as_loaded, const PlayerState& mine, 
     merge_text(result.name, as_loaded.name, mine.name, in_file.name, name_width);
     merge_text(result.owner_name, as_loaded.owner_name, mine.owner_name, in_file.owner_name, owner_width);
     merge_text(result.last_date, as_loaded.last_date, mine.last_date, in_file.last_date, date_width);
-    for (std::size_t i = 0; i < integer_count; ++i) {
-        std::int16_t base = integer_field(as_loaded, i), own = integer_field(mine, i), theirs = integer_field(in_file, i);
-        std::int16_t& out = integer_field(result, i);
+    for (const auto& field : integer_fields) {
+        std::int16_t base = field_of(field, as_loaded), own = field_of(field, mine), theirs = field_of(field, in_file);
+        std::int16_t& out = field_of(field, result);
         if (own == base) out = theirs;
         else if (theirs == base) out = own;
-        else if (i == gold_index || i == bank_gold_index || i == experience_index) out = store16(theirs + (own - base));
+        else if (field.merge == Merge::added) out = store16(theirs + (own - base));
         else out = own;
     }
     return result;
