@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+
 #include "tests/support/harness.hpp"
 #include "game/command_loop.hpp"
 #include "world/movement.hpp"
@@ -44,6 +47,21 @@ TEST_F(Commands, HelpForEmptyAndUnknownReplies) {
     EXPECT_EQ(command("\r"), prompt + "\r\n" + help);
     EXPECT_EQ(command("x\r"), prompt + "x\r\n" + help);
     EXPECT_EQ(command("?\r"), prompt + "?\r\n" + help);
+}
+
+// The keys the prompt shows and those the help lists are the table's own
+// letters (with Q, Camp's other key): a row added or dropped shows here.
+TEST_F(Commands, ThePromptAndTheHelpOfferTheTablesKeys) {
+    std::set<char> table{'Q'};
+    for (const auto& row : game::commands())
+        if (!std::isdigit(static_cast<unsigned char>(row.key))) table.insert(row.key);
+    const std::string shown = command("?\r");
+    const std::string keys = shown.substr(shown.find('<') + 1, shown.find('>') - shown.find('<') - 1);
+    EXPECT_EQ(std::set<char>(keys.begin(), keys.end()), table) << keys;
+    std::set<char> helped;
+    for (std::size_t at = shown.find("Pardon"); (at = shown.find('<', at)) != std::string::npos; at += 2)
+        helped.insert(shown[at + 1]);
+    EXPECT_EQ(helped, table);
 }
 
 TEST_F(Commands, TogglesReportTheirState) {
