@@ -143,6 +143,7 @@ TEST_F(Encounter, Bribes) {
         {-200, 50, "-201\r", {"prepares to attack!"}, -200},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         h.dice.values.clear();
         call->grid.set_tile(50, 50, 'M');
         hero().gold = static_cast<std::int16_t>(c.gold);
@@ -177,6 +178,7 @@ TEST_F(Encounter, FleeByPurseAndLevel) {
         {1, 100, "yes", 100, false, false}, {1, 100, "n", 100, false, false}, {1, 24, "Y", 12, true, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         h.dice.values.clear();
         call->grid.set_tile(50, 50, 'M');
         hero() = character("HERO", "JOHN SMITH", 50, 50);
@@ -210,6 +212,7 @@ TEST_F(Encounter, CastChoices) {
         {"s", "1.5", 8, "Your magical shield appears!"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         h.dice.values.clear();
         hero().spell_points = 10;
         beast();

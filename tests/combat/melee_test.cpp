@@ -49,6 +49,7 @@ TEST_F(Fight, TheFasterSideStrikesFirstAndMoreOften) {
     } cases[] = {{15, 15, "YH"}, {18, 15, "YH"}, {19, 15, "YYH"}, {25, 20, "YYH"},
                  {20, 25, "HHY"}, {15, 18, "HY"}, {15, 22, "HHHY"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero().dexterity = static_cast<std::int16_t>(c.caller);
         hero().strength = static_cast<std::int16_t>(c.caller);  // no roll modifier of his own
         foe().dexterity = c.opponent;
@@ -83,6 +84,7 @@ TEST_F(Fight, TheCallersBands) {
         {15, 216, 100, "You stumble and lower your defenses.", 15, 100},  // -101 as a stumble
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero().dexterity = static_cast<std::int16_t>(c.dexterity);
         hero().strength = static_cast<std::int16_t>(c.strength);
         foe().hit_points = 100;
@@ -115,6 +117,7 @@ TEST_F(Fight, TheOpponentsBands) {
         {100, "He hit your Head with full fury.", 0, 43, 15, 14},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero().hit_points = 50;
         hero().dexterity = hero().strength = 15;
         foe().weapon = 2;
@@ -163,6 +166,7 @@ TEST_F(Fight, StateLinesMeasureAgainstTheCallersConstitution) {
     hero().constitution = 20;
     hero().dexterity = hero().strength = 15;
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         foe().hit_points = c.left + 2;  // a plain hit does 2
         blow(3, 50);
         EXPECT_EQ(run("", player_blow),

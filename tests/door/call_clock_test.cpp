@@ -20,6 +20,7 @@ TEST(TimeLimit, EndsAtTheFirstOutputPastTheEnd) {
         double minutes, quiet_until, ends_after;
     } cases[] = {{0, 0, 1}, {0.5, 30, 31}, {5, 300, 301}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         auto& call = h.ready_call();
         call.config.time_limit_minutes = c.minutes;

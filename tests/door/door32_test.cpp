@@ -62,6 +62,7 @@ TEST_F(Door32, EachCommType) {
         {"2", HandleKind::other, false, "stdio"},   {"2", HandleKind::terminal, false, "stdio"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness call;
         call.arguments = {"/D=DOOR32.SYS"};
         call.folder.write("DOOR32.SYS", door32(c.type, "9"));
@@ -88,6 +89,7 @@ TEST_F(Door32, NodeTimeLimitAndNames) {
         {{"/D=door32.sys"}, "SYSOP", "12.5", "2", " 2", "Ada Lovelace", 12.5},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness call;
         call.arguments = c.arguments;
         SCOPED_TRACE(c.login);

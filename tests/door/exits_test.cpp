@@ -56,6 +56,7 @@ TEST(Ends, DropFileFailuresShowTheStartupMessageAndRaiseDtr) {
         {"huge line", [](Harness& h) { h.folder.write("DORINFO1.DEF", std::string(40000, 'x')); }},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         c.damage(h);
         EXPECT_EQ(h.run(), door::ExitStatus::startup_file_error) << c.name;

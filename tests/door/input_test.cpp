@@ -28,6 +28,7 @@ TEST(Input, TypedReplies) {
         {std::string(300, 'x') + "\r", {std::string(255, 'X')}, std::string(300, 'x') + "\r\n", "", ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         auto& call = h.ready_call();
         h.type(c.typed);

@@ -22,6 +22,7 @@ TEST(Output, ByteOrderWithAndWithoutColour) {
         {true, 2, "\x1b[34;40m\r\x1b[0m\n"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         auto& call = h.ready_call();
         call.output.colour_on = c.colour;
@@ -43,6 +44,7 @@ TEST(Output, ColourSequenceUsesTheFirstDigit) {
         {3, 3, "\x1b[33;40m", 3, 0},   {11, 1, "\x1b[31;41m", 11, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         auto& call = h.ready_call();
         call.output.colour_on = true;

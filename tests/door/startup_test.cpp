@@ -17,6 +17,7 @@ TEST(CommandLine, NodeAndSpeedOverride) {
         {{"  7"}, " 7", 0},             {{"x/Cx"}, " 1", 19200},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         h.arguments = c.arguments;
         auto& call = h.ready_call();
@@ -34,6 +35,7 @@ TEST(CapitaliseName, WordsStartUpperRestLower) {
                  {"a`b", "A`b"},           {"x{Y", "X{y"},             {"MARY-ANN", "Mary-Ann"},
                  {"", ""},                 {"3com", "3Com"},           {"\xff""ab", "\xff""Ab"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         std::string name = c.in;
         door::capitalise_name(name);
         EXPECT_EQ(name, c.out) << c.in;
@@ -83,6 +85,7 @@ TEST(Startup, LocalPlayDecisions) {
         {"COM0", "COM1", "2400 BAUD,N,8,1", true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         h.files.door_def[3] = c.door_port;
         h.files.drop[3] = c.drop_port;
@@ -119,6 +122,7 @@ TEST(Startup, CallerNameFromLinesSevenAndEight) {
         {"jane", "", "jane ", "Jane", ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         h.files.drop[6] = c.first;
         h.files.drop[7] = c.last;

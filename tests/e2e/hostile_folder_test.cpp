@@ -43,6 +43,7 @@ TEST(HostileFolder, NoFileInPlaceOfALockCanHoldTheNode) {
          [](auto& p) { return ::symlink("/nonexistent/orvanth-lock", p.c_str()); }, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         for (bool log_is_fifo : {false, true}) {
             test::TempFolder folder;
             prepare_remote_folder(folder.path());
@@ -133,6 +134,7 @@ TEST(HostileFolder, EachFailureNamesItsFileAndReason) {
         {"a player file of 100 bytes", std::string(100, 'x'), "Error > 62", ": 100 bytes; a player file holds at least 1800"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         for (bool local : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (local ? ", local" : ", on a line"));
             test::TempFolder folder;

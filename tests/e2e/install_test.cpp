@@ -147,6 +147,7 @@ TEST(Install, SetupForAHost) {
         {"--time-limit 99999999999999999999", "--time-limit 99999999999999999999: give the minutes"},
     };
     for (const auto& refusal : refusals) {
+        SCOPED_TRACE("case " + std::to_string(&refusal - &refusals[0]));
         const std::string target = parent.file("refused");
         std::string got = output_of(setup + refusal.options + " '" + target + "' 2>&1");
         EXPECT_NE(got.find(refusal.says), std::string::npos) << refusal.options << ": " << got;

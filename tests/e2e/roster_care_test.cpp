@@ -94,6 +94,7 @@ TEST_F(RosterCare, RemoveFreesOneSlotAndNeverOneBeingPlayed) {
     };
     const std::string kept = folder.read("Herodb");
     for (const auto& refusal : refusals) {
+        SCOPED_TRACE("case " + std::to_string(&refusal - &refusals[0]));
         EXPECT_EQ(orvdata(refusal.words, &said), 1) << refusal.words;
         EXPECT_NE(said.find(refusal.says), std::string::npos) << refusal.words << ": " << said;
     }

@@ -112,6 +112,7 @@ void caller_who_stops_reading(Kind kind) {
         {Ending::stalled_line, "0.05", "60", 3, 3 + 1.5},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         test::TempFolder folder;
         prepare(folder, c.idle_minutes, c.time_limit);
         auto started = Clock::now();

@@ -27,6 +27,7 @@ TEST_F(Finds, Chests) {
         {21, 20, "It opens! You find  200 gold pieces.", 210, 15},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero().dexterity = static_cast<std::int16_t>(c.dexterity);
         hero().gold = 10;
         hero().hit_points = 15;
@@ -62,6 +63,7 @@ TEST_F(Finds, Potions) {
         {100, 9, 10, 15, "You feel weakened.", 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero().hit_points = static_cast<std::int16_t>(c.hit_points);
         hero().constitution = static_cast<std::int16_t>(c.constitution);
         h.dice.will_roll(1, 100, c.kind);

@@ -56,6 +56,7 @@ TEST_F(Passages, DoorTest) {
                  {100, 100, "It appears to be locked!", 51, 'd'}, {100, 99, "It opens easily.", 52, ' '}};
     hero().in_dungeon = 1;
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         load_level(map_with({}), map_with({{50, 52, 'd'}}));
         hero().map_x = 51;
         hero().dexterity = static_cast<std::int16_t>(c.dexterity);

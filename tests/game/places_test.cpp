@@ -26,6 +26,7 @@ TEST_F(Places, AnnouncementsAndTheirColours) {
                  {'$', "Bank.", "32;40"},      {'e', "Exit.", "37;40"},         {'d', "Door.", "37;40"}};
     call->output.colour_on = true;
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         call->output.text_colour = 7;
         std::string got = arrive(c.tile, "n\r");
         EXPECT_EQ(got.substr(0, got.find("Dost")),

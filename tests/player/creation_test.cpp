@@ -31,6 +31,7 @@ TEST_F(Creation, RaceShiftsTheUpperEndOfEachRoll) {
     } cases[] = {{"D", 25, 15, 25, 20}, {"E", 15, 25, 15, 25}, {"O", 15, 25, 25, 15},
                  {"H", 20, 20, 20, 20}, {"X", 20, 20, 20, 20}, {"", 20, 20, 20, 20}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness fresh;
         fresh.folder.write("map.dat", map_with({}));
         fresh.write_roster();
@@ -155,6 +156,7 @@ TEST(LifePoints, LevelFromTheAttributeSum) {
         int each, level;
     } cases[] = {{20, 2}, {19, 1}, {40, 3}, {-30, -1}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         auto& call = h.ready_call();
         auto& p = call.player();

@@ -36,6 +36,7 @@ TEST_F(Entry, DailyRules) {
         {"12-20-18", 3, 0, 1, 3, 1, "12-20-18"},    // the year plays no part
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness fresh;
         fresh.folder.write("map.dat", map_with({}));
         fresh.folder.write("dun1.dat", map_with({}));
@@ -156,6 +157,7 @@ TEST_F(Entry, WholeNameMatchOnly) {
         int slot;
     } cases[] = {{"JOHN SMITHSON", 2}, {"JOHN SMITH", 1}, {"john smith", 2}, {"JOHN SMIT", 2}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness fresh;
         fresh.write_roster({{1, character("HERO", c.stored, 30, 30)}});
         auto& call = fresh.ready_call();
@@ -191,6 +193,7 @@ TEST_F(Entry, ColourAnswer) {
         bool colour;
     } cases[] = {{"y", true}, {"Y", true}, {"yes", false}, {"", false}, {"n", false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness fresh;
         fresh.write_roster();
         fresh.type(std::string(c.reply) + "\r");

@@ -50,6 +50,7 @@ TEST(Screens, NamesOutsideTheTablesShowTheNearestEntry) {
                  {-5, 10, 1, "Serf", "Great sword", "Fight"},
                  {10, 5, 1, "Supreme Ruler", "Broadsword", "Fight"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         auto& call = h.ready_call();
         call.player() = character("X", "X", 1, 1);

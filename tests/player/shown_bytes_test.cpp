@@ -41,6 +41,7 @@ TEST(ShownBytes, APositionOffTheMapIsBroughtToItsNearestCell) {
         int row, column, row_after, column_after;
     } cases[] = {{0, 50, 1, 50}, {-300, -4, 1, 1}, {101, 32767, 100, 100}, {50, 0, 50, 1}, {7, 8, 7, 8}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         Harness h;
         h.folder.write("map.dat", map_with({}));
         auto hero = character("HERO", "JOHN SMITH", c.row, c.column);

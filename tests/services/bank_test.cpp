@@ -43,6 +43,7 @@ TEST_F(Bank, Transactions) {
         {"w\r7\r", 32760, 100, thanks, 32767, 93},  {"d\r0.4\r", 10, 32767, thanks, 10, 32767},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero().gold = static_cast<std::int16_t>(c.gold);
         hero().bank_gold = static_cast<std::int16_t>(c.bank);
         std::string got = visit(c.replies);

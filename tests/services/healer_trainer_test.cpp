@@ -37,6 +37,7 @@ TEST_F(Healer, Healing) {
         {2, 100, 10, "2", 100, 10, false}, {2, 101, 10, "2", 1, 12, false},  {0, 26, 14, "", 1, 15, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero().level = static_cast<std::int16_t>(c.level);
         hero().gold = static_cast<std::int16_t>(c.gold);
         hero().hit_points = static_cast<std::int16_t>(c.hit_points);
@@ -74,6 +75,7 @@ TEST_F(Healer, TrainingRefusals) {
     } cases[] = {{2, 200, 100, "", true, 200},  {1, 100, 100, "", true, 100},  {1, 250, 10, "1", false, 250},
                  {1, 250, 100, "3", false, 250}, {1, 250, 100, "0", false, 250}, {0, 150, 100, "1\ra\rd", false, 50}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero().level = static_cast<std::int16_t>(c.level);
         hero().experience = static_cast<std::int16_t>(c.experience);
         hero().gold = static_cast<std::int16_t>(c.gold);

@@ -22,6 +22,7 @@ TEST_F(Home, Meditate) {
     } cases[] = {{1, 250, "m", true, 50}, {2, 450, "m", true, 50}, {2, 150, "m", false, 150},
                  {1, 250, "x", true, 50}, {0, 150, "m", true, 50}, {1, -300, "m", false, -300}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero() = character("HERO", "JOHN SMITH", 50, 50);
         hero().level = static_cast<std::int16_t>(c.level);
         hero().experience = static_cast<std::int16_t>(c.experience);

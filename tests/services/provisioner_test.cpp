@@ -37,6 +37,7 @@ TEST_F(Town, Purchases) {
         {"f", "1e3", 32767, 0, 0, 32766, 2, 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero().strength = 10;
         hero().gold = static_cast<std::int16_t>(c.gold);
         hero().food = static_cast<std::int16_t>(c.food);

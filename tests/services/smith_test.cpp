@@ -48,6 +48,7 @@ TEST_F(Smith, LocationReplies) {
     } cases[] = {{"1", 1}, {"7", 7}, {"0.5", 1}, {"1.5", 1}, {"2.5", 3}, {"3.5", 3}, {"6.5", 7}, {"7.5", 7},
                  {"6.4", 6}, {"8.5", 0}, {"9", 0}, {"0", 0}, {"abc", 0}, {"-1", 0}, {"0.4", 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         hero().gold = 1000;
         hero().armour = {};
         h.dice.values.clear();

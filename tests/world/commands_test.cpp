@@ -115,6 +115,7 @@ TEST_F(Commands, CampAndHideRestAndSave) {
                  {"h\ry\r", "Confirm <H>ide (dematerialization) request <Y/N>", 12, 5, 1},
                  {"q\ry\r", "Confirm <C>amp (dematerialization) request (Y/N)", 15, 6, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         SetUp();
         auto& p = call->player();
         p.hit_points = 10;
@@ -180,6 +181,7 @@ TEST_F(Commands, EveryKeyAndDigit) {
         {"5", "Move Cancelled", 50, 50},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         SetUp();
         for (int r = 49; r <= 51; ++r) call->grid.set_row(r, std::string(100, ' '));
         call->auto_map = 1;

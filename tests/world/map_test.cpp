@@ -71,6 +71,7 @@ TEST_F(MapWindow, SightRollDecidesTheHiddenMonsters) {
     } cases[] = {{15, 15, "#   M P   m:#"}, {15, 16, "#     P   m:#"}, {200, 200, "#   M P   m:#"},
                  {0, 1, "#     P   m:#"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         h.devices.line.received.clear();
         stand(50, 50, map_with({{50, 48, 'M'}, {50, 54, 'm'}, {50, 55, 's'}}));
         call->player().intelligence = static_cast<std::int16_t>(c.intelligence);

@@ -37,6 +37,7 @@ TEST_F(Movement, EachDirection) {
     } cases[] = {{"n", 49, 50}, {"s", 51, 50}, {"w", 50, 49}, {"e", 50, 51}, {"nw", 49, 49},
                  {"ne", 49, 51}, {"sw", 51, 49}, {"se", 51, 51}, {"seq", 51, 51}, {"n s", 49, 50}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         place(50, 50, map_with({}));
         move(std::string(c.reply) + "\r");
         EXPECT_EQ(where(), std::make_pair(c.row, c.column)) << c.reply;
@@ -51,6 +52,7 @@ TEST_F(Movement, EdgesRefuseTheirDirections) {
     } cases[] = {{1, 50, {"n", "nw", "ne"}}, {50, 100, {"e", "ne", "se"}}, {100, 50, {"s", "sw", "se"}},
                  {50, 1, {"w", "nw", "sw"}}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         for (const char* direction : c.refused) {
             place(c.row, c.column, map_with({}));
             EXPECT_EQ(move(std::string(direction) + "\r"), "\r\nEnter direction, please. - " + std::string(direction) +
@@ -91,6 +93,7 @@ TEST_F(Movement, TileCosts) {
         {'W', 0, 50, 35, 0, 0}, {'s', 1, 49, 35, 0, 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         place(50, 50, map_with({{50, 51, c.tile}}));
         call->player().in_dungeon = static_cast<std::int16_t>(c.in_dungeon);
         call->food_clock = call->water_clock = 0;
@@ -120,6 +123,7 @@ TEST_F(Movement, KeypadDigitsAtThePrompt) {
     } cases[] = {{"8", 49, 50}, {"2", 51, 50}, {"4", 50, 49}, {"6", 50, 51}, {"7", 49, 49},
                  {"9", 49, 51}, {"1", 51, 49}, {"3", 51, 51}, {"5", 50, 50}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         place(50, 50, map_with({}));
         h.devices.line.received.clear();
         h.type(std::string(c.key) + "\r");
