@@ -50,7 +50,8 @@ bool measure(const Scenario& scenario, const test::TempFolder& folder) {
         pollfd waits[1] = {{door.line(), static_cast<short>(POLLIN | (sent < to_send.size() ? POLLOUT : 0)), 0}};
         if (::poll(waits, 1, 10000) <= 0) break;
         if ((waits[0].revents & POLLOUT) && sent < to_send.size()) {
-            ssize_t put = ::write(door.line(), to_send.data() + sent, std::min<std::size_t>(256, to_send.size() - sent));
+            ssize_t put =
+                ::write(door.line(), to_send.data() + sent, std::min<std::size_t>(256, to_send.size() - sent));
             if (put > 0) sent += static_cast<std::size_t>(put);
         }
         if (waits[0].revents & POLLIN) {
@@ -62,10 +63,10 @@ bool measure(const Scenario& scenario, const test::TempFolder& folder) {
         }
     }
     double wall = bench::now_seconds() - start, cpu = bench::cpu_seconds(door.pid()) - cpu_before;
-    std::printf("command throughput, %s: %d commands in %.2f s = %.0f commands/s; CPU %.1f us per command; "
-                "peak memory %.1f MB\n",
-                scenario.name, prompts, wall, prompts / wall, 1e6 * cpu / prompts,
-                bench::peak_kilobytes(door.pid()) / 1024.0);
+    std::printf(
+        "command throughput, %s: %d commands in %.2f s = %.0f commands/s; CPU %.1f us per command; "
+        "peak memory %.1f MB\n",
+        scenario.name, prompts, wall, prompts / wall, 1e6 * cpu / prompts, bench::peak_kilobytes(door.pid()) / 1024.0);
     door.hang_up();
     door.wait_exit();
     return prompts >= commands;

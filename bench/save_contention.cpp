@@ -27,7 +27,8 @@ void saves(const std::string& path, int slot, int count, int most_pause_ms, cons
         if (most_pause_ms > 0) ::usleep(static_cast<useconds_t>(std::rand() % (most_pause_ms * 1000)));
         auto as_loaded = player::read_roster_file(path).slots;
         auto mine = as_loaded;
-        mine[static_cast<std::size_t>(slot)].gold = static_cast<std::int16_t>(mine[static_cast<std::size_t>(slot)].gold + 1);
+        mine[static_cast<std::size_t>(slot)].gold =
+            static_cast<std::int16_t>(mine[static_cast<std::size_t>(slot)].gold + 1);
         double asked = bench::now_seconds();
         auto lock = std::make_unique<platform::FileLock>(player::roster_lock_path(path));
         waits.push_back(bench::now_seconds() - asked);
@@ -67,9 +68,10 @@ bool scenario(const char* name, int most_pause_ms) {
     auto roster = player::read_roster_file(path).slots;
     int gold = 0;
     for (int r = 1; r <= 10; ++r) gold += roster[static_cast<std::size_t>(r)].gold;
-    std::printf("save contention, %s: %d saves by %d processes in %.2f s = %.0f saves/s; lock wait p50 %.2f ms, p99 %.2f ms\n",
-                name, processes * each, processes, wall, processes * each / wall, 1000 * waits[waits.size() / 2],
-                1000 * waits[waits.size() * 99 / 100]);
+    std::printf(
+        "save contention, %s: %d saves by %d processes in %.2f s = %.0f saves/s; lock wait p50 %.2f ms, p99 %.2f ms\n",
+        name, processes * each, processes, wall, processes * each / wall, 1000 * waits[waits.size() / 2],
+        1000 * waits[waits.size() * 99 / 100]);
     std::printf("(every save kept: %s)\n", gold == processes * each ? "yes" : "NO");
     return gold == processes * each;
 }

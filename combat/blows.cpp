@@ -83,10 +83,9 @@ void opponent_damage(Call& call, int location) {
     auto& p = call.player();
     const auto& foe = call.opponent;
     const double cast = call.combat.cast_points;
-    double d = call.combat.full_fury
-                   ? 3.0 * foe.weapon + std::floor(0.1 * foe.strength) - cast
-                   : 3.0 * foe.weapon - p.armour[static_cast<std::size_t>(location - 1)] +
-                         std::floor((static_cast<double>(foe.strength) - p.strength) * 0.1) - cast;
+    double d = call.combat.full_fury ? 3.0 * foe.weapon + std::floor(0.1 * foe.strength) - cast
+                                     : 3.0 * foe.weapon - p.armour[static_cast<std::size_t>(location - 1)] +
+                                           std::floor((static_cast<double>(foe.strength) - p.strength) * 0.1) - cast;
     if (d > 0) p.hit_points = player::store16(p.hit_points - d);
     send_line(call, "His blow does " + damage_amount(d) + " pts of damage.");
     send_line(call, door::plain_number(p.hit_points) + " pts remain.");

@@ -9,9 +9,7 @@ namespace orv::door {
 
 double seconds_now(Link& link) { return platform::seconds_of_day(link.clock.local_now()); }
 
-double call_time(Link& link) {
-    return link.base_seconds + std::floor(link.clock.steady_seconds() - link.base_steady);
-}
+double call_time(Link& link) { return link.base_seconds + std::floor(link.clock.steady_seconds() - link.base_steady); }
 
 double seconds_until_past(Link& link, double deadline) {
     double wake = link.base_steady + std::floor(deadline - link.base_seconds) + 1;

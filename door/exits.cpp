@@ -75,15 +75,13 @@ ExitStatus handle_error(Link& link, const platform::DoorError& failure) {
         if (!state.local_mode && !link.line) state.local_mode = true;  // failed before the line was open
         show(link, entry, true);
     } catch (const CallEnded&) {
-    } catch (const platform::DoorError&) {
-    }
+    } catch (const platform::DoorError&) {}
     link.parting = entry;
     link.close_all();
     link.devices.report(entry + (detail.empty() ? "" : ": " + detail));
     try {
         platform::append_line(link.path("ERRORS.DOR"), entry);
-    } catch (const platform::DoorError&) {
-    }
+    } catch (const platform::DoorError&) {}
     return ExitStatus::logged_failure;
 }
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-
 namespace orv::door {
 
-Link::Link(platform::Devices& devices_, platform::Clock& clock_, std::string folder_, std::vector<std::string> arguments_)
+Link::Link(platform::Devices& devices_, platform::Clock& clock_, std::string folder_,
+           std::vector<std::string> arguments_)
     : devices(devices_),
       clock(clock_),
       folder(std::move(folder_)),

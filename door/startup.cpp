@@ -84,9 +84,7 @@ void settle_line(Link& link, const LineChoice& choice) {
         case LineChoice::Kind::handle:
             link.line = link.devices.open_handle(choice.fd, choice.handle, speed, choice.seven_even_one);
             break;
-        case LineChoice::Kind::stdio:
-            link.line = link.devices.open_stdio();
-            break;
+        case LineChoice::Kind::stdio: link.line = link.devices.open_stdio(); break;
         }
     }
     state.step = StartupStep::none;
@@ -196,10 +194,8 @@ void read_command_line(Link& link) {
         const std::string& argument = link.arguments[i];
         if (argument.size() > 3 && (argument.starts_with("/D=") || argument.starts_with("/d=")))
             link.state.drop_file_override = argument.substr(3);
-        else if (argument == "-d" && i + 1 < link.arguments.size())
-            link.state.drop_file_override = link.arguments[++i];
-        else
-            rest.push_back(argument);
+        else if (argument == "-d" && i + 1 < link.arguments.size()) link.state.drop_file_override = link.arguments[++i];
+        else rest.push_back(argument);
     }
     std::string line;
     for (const auto& argument : rest) line += (line.empty() ? "" : " ") + argument;
@@ -207,8 +203,9 @@ void read_command_line(Link& link) {
     line.erase(0, first == std::string::npos ? line.size() : first);
     line = upper_cased(line);
     double node = numeric_value(line);
-    link.state.node_given = !line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) ||
-                                              ((line[0] == '-' || line[0] == '+' || line[0] == '.') && line.size() > 1));
+    link.state.node_given =
+        !line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) ||
+                          ((line[0] == '-' || line[0] == '+' || line[0] == '.') && line.size() > 1));
     link.state.node_text = number_text(node < 1 ? 1 : node);
     link.state.speed_override = 0;
     if (line.find("/C") != std::string::npos) link.state.speed_override = 19200;

@@ -32,7 +32,8 @@ double numeric_value(std::string_view text) {
         value = std::min(ceiling, value * 10 + (text[i] - '0'));
     if (i < text.size() && text[i] == '.') {
         double scale = 0.1;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) value += (text[i] - '0') * scale;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
+            value += (text[i] - '0') * scale;
     }
     return sign * value;
 }

@@ -19,7 +19,6 @@ namespace orv::game {
 using world::Departure;
 namespace {
 
-
 void help(Call& call) {
     door::send_line(call, "Pardon, sire?");
     door::send_blank(call);

@@ -31,17 +31,10 @@ void take_step(combat::Call& call, const world::Direction* keypad) {
         combat::meet_noble(call);
         after_encounter(call);
         return;
-    case world::TileKind::chest:
-        open_chest(call);
-        return;
-    case world::TileKind::potion:
-        drink_potion(call);
-        return;
-    case world::TileKind::place:
-        arrive_at_place(call, *tile);
-        return;
-    default:
-        return;  // carried out by the move itself
+    case world::TileKind::chest: open_chest(call); return;
+    case world::TileKind::potion: drink_potion(call); return;
+    case world::TileKind::place: arrive_at_place(call, *tile); return;
+    default: return;  // carried out by the move itself
     }
 }
 

@@ -37,7 +37,8 @@ void raise_errno(int error_code, const std::string& path) {
 
 std::string failure_detail(const DoorError& failure) {
     std::string detail = failure.path;
-    if (failure.system_error != 0) detail += (detail.empty() ? "" : ": ") + std::string(std::strerror(failure.system_error));
+    if (failure.system_error != 0)
+        detail += (detail.empty() ? "" : ": ") + std::string(std::strerror(failure.system_error));
     if (!failure.problem.empty()) detail += (detail.empty() ? "" : ": ") + failure.problem;
     return detail;
 }

@@ -61,7 +61,8 @@ FileLock::FileLock(const std::string& lock_path, const std::function<void()>& wh
             if (errno != EINTR) raise_errno(errno);
             std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
             if (waited.count() > limit_seconds)
-                throw DoorError{err::path_file_access_error, lock_path, 0, "still locked by another node after the limit"};
+                throw DoorError{err::path_file_access_error, lock_path, 0,
+                                "still locked by another node after the limit"};
             if (while_waiting) while_waiting();
         }
     } catch (...) {
@@ -89,7 +90,8 @@ std::unique_ptr<FileLock> FileLock::try_lock_transient(const std::string& lock_p
         if (!lock) return nullptr;
         // The file may have been removed by its last holder between our open
         // and our lock: a lock on a removed file guards nothing, so try again.
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(lock->fd_, &held) != 0) raise_errno(errno);
         if (::stat(lock_path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
             lock->removed_on_release_ = lock_path;

@@ -277,8 +277,7 @@ void remove_leftovers(const std::string& target) {
     if (!listing) return;
     while (const dirent* entry = ::readdir(listing)) {
         std::string name = entry->d_name;
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix))
-            ::unlinkat(::dirfd(listing), name.c_str(), 0);
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) ::unlinkat(::dirfd(listing), name.c_str(), 0);
     }
     ::closedir(listing);
 }

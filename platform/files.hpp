@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace orv::platform {
 
 // Longest text a field or a line may hold; longer raises "out of string space".

@@ -70,7 +70,8 @@ HandleKind SystemDevices::handle_kind(int fd) {
     if (S_ISSOCK(info.st_mode)) {
         int type = 0;
         socklen_t length = sizeof type;
-        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_STREAM) return HandleKind::socket;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_STREAM)
+            return HandleKind::socket;
         return HandleKind::other;
     }
     return ::isatty(fd) ? HandleKind::terminal : HandleKind::other;
@@ -90,7 +91,8 @@ std::optional<std::pair<unsigned, unsigned>> controlling_terminal() {
     long ppid = 0, pgrp = 0, session = 0, tty = 0;
     if (!(fields >> state >> ppid >> pgrp >> session >> tty) || tty == 0) return std::nullopt;
     auto code = static_cast<unsigned long>(tty);
-    return std::pair{static_cast<unsigned>((code >> 8) & 0xfff), static_cast<unsigned>((code & 0xff) | ((code >> 12) & 0xfff00))};
+    return std::pair{static_cast<unsigned>((code >> 8) & 0xfff),
+                     static_cast<unsigned>((code & 0xff) | ((code >> 12) & 0xfff00))};
 }
 
 }  // namespace
@@ -188,8 +190,6 @@ void SystemDevices::report(const std::string& message) {
     (void)ignored;
 }
 
-void SystemDevices::pause(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
+void SystemDevices::pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 }  // namespace orv::platform

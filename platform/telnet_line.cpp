@@ -92,9 +92,7 @@ int TelnetLine::filter(unsigned char c) {
     case State::subnegotiation:
         if (c == iac) state_ = State::subnegotiation_command;
         return -1;
-    case State::subnegotiation_command:
-        state_ = c == se ? State::data : State::subnegotiation;
-        return -1;
+    case State::subnegotiation_command: state_ = c == se ? State::data : State::subnegotiation; return -1;
     }
     return -1;
 }

@@ -60,7 +60,6 @@ int hold_callers_slot(PlayerCall& call) {
     already_abroad(call);
 }
 
-
 void apply_daily_rules(PlayerCall& call) {
     auto& p = call.player();
     std::string today = door::date_text(call);
@@ -122,8 +121,9 @@ void game_entry(PlayerCall& call) {
         call.player().owner_name = call.caller.caller_name;
     } else {
         door::send_line(call, "The Great Hall is full; this journey will not be recorded.");
-        call.devices.log_failure(roster_path(call) + ": all " + std::to_string(roster_records) +
-                                 " slots are taken, so a new caller plays unsaved; free slots with orvdata prune or remove");
+        call.devices.log_failure(
+            roster_path(call) + ": all " + std::to_string(roster_records) +
+            " slots are taken, so a new caller plays unsaved; free slots with orvdata prune or remove");
     }
     create_character(call);
 }

@@ -6,8 +6,8 @@
 namespace orv::player {
 namespace {
 
-const std::array<std::string, 10> armour_names = {"Cloak",      "Leather",    "Brigandine", "Scale mail",
-                                                  "Ring mail",  "Chain mail", "Plate mail", "+1 Leather",
+const std::array<std::string, 10> armour_names = {"Cloak",         "Leather",     "Brigandine", "Scale mail",
+                                                  "Ring mail",     "Chain mail",  "Plate mail", "+1 Leather",
                                                   "+1 Chain mail", "+1 Platemail"};
 const std::array<std::string, 10> weapon_names = {"Dagger",  "Staff", "Shortsword", "Hand axe",  "Broadsword",
                                                   "Javelin", "Spear", "Pole axe",   "Great axe", "Great sword"};

@@ -17,7 +17,8 @@ void take_from_file(PlayerCall& call, const Roster& file, std::size_t r) {
 void pay(PlayerState& target, const PlayerState& before, const PlayerState& after) {
     for (const auto& field : integer_fields)
         if (field.merge == Merge::added)
-            field_of(field, target) = store16(field_of(field, target) + (field_of(field, after) - field_of(field, before)));
+            field_of(field, target) =
+                store16(field_of(field, target) + (field_of(field, after) - field_of(field, before)));
 }
 
 }  // namespace

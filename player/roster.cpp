@@ -19,7 +19,8 @@ RosterFile read_roster_file(const std::string& path) {
 
 RosterFile decode_roster(std::string_view bytes) {
     RosterFile file;
-    for (std::size_t r = 1; r <= roster_records; ++r) file.slots[r] = decode_record(bytes.substr(record_size * (r - 1), record_size));
+    for (std::size_t r = 1; r <= roster_records; ++r)
+        file.slots[r] = decode_record(bytes.substr(record_size * (r - 1), record_size));
     return file;
 }
 

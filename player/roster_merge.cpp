@@ -43,8 +43,8 @@ MergedRoster merge_roster(const Roster& as_loaded, const Roster& mine, const Ros
     merged.roster[0] = mine[0];
     merged.slot = slot;
     for (std::size_t r = 1; r <= roster_records; ++r)
-        merged.roster[r] = same_occupant(as_loaded[r], in_file[r]) ? merge_player(as_loaded[r], mine[r], in_file[r])
-                                                                    : in_file[r];
+        merged.roster[r] =
+            same_occupant(as_loaded[r], in_file[r]) ? merge_player(as_loaded[r], mine[r], in_file[r]) : in_file[r];
     if (slot < 1 || same_occupant(as_loaded[slot], in_file[slot])) return merged;
     if (!claimed(as_loaded[slot], mine[slot])) {
         // Cleared or replaced by the sysop while this call played it.

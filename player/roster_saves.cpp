@@ -41,7 +41,8 @@ void save_roster(PlayerCall& call) {
     if (merged.moved && merged.slot == 0)
         door::send_line(call, "The Great Hall is full; thy crest could not be recorded.");
     if (merged.moved && merged.slot > 0)
-        if (auto lock = platform::FileLock::try_lock(slot_lock_path(path, merged.slot))) call.slot_lock = std::move(lock);
+        if (auto lock = platform::FileLock::try_lock(slot_lock_path(path, merged.slot)))
+            call.slot_lock = std::move(lock);
     call.slot = merged.slot;
 }
 

@@ -22,7 +22,8 @@ constexpr Provision food{"Food", 2, 10}, water{"Water", 5, 2};
 
 Visit buy(world::Call& call, const Provision& item, std::int16_t& stock) {
     auto& p = call.player();
-    door::send_line(call, std::string(item.name) + " costs 1 gp per " + door::number_text(item.units_per_gold) + " days.");
+    door::send_line(call,
+                    std::string(item.name) + " costs 1 gp per " + door::number_text(item.units_per_gold) + " days.");
     door::send_text(call, "Purchase how many gold pieces worth? ");
     double sum = door::numeric_value(door::get_reply(call));
     if (sum > p.gold || sum < 1) {

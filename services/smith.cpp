@@ -20,7 +20,6 @@ namespace {
 using door::number_text;
 using door::send_line;
 
-
 // The price factor in hundredths (80..99 or 101..120), drawn once a visit;
 // kept whole so that prices are exact.
 int draw_price_factor(world::Call& call) {

@@ -32,7 +32,8 @@ char window_cell(Call& call, int row, int column, int sight) {
     if (!inside_map(row, column)) return ' ';
     if (row == me.map_y && column == me.map_x) return 'P';
     char code = call.grid.tile_at(row, column);
-    if (const Tile* tile = tile_for(code)) return tile->seen_by_sharp && sight > me.intelligence ? open_ground : tile->shown;
+    if (const Tile* tile = tile_for(code))
+        return tile->seen_by_sharp && sight > me.intelligence ? open_ground : tile->shown;
     // A damaged map must not send control bytes to the caller's screen.
     if (static_cast<unsigned char>(code) < 32 || code == 127) return '?';
     return code;

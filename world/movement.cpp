@@ -49,15 +49,16 @@ const Tile* enter_tile(Call& call, char code) {
     if (tile->provisions == Provisions::always || (tile->provisions == Provisions::wilderness && p.in_dungeon == 0))
         provisions_step(call);
     switch (tile->kind) {
-    case TileKind::secret:
-        door::send_line(call, "You have discovered a secret passage!");
-        [[fallthrough]];
-    case TileKind::open: case TileKind::forest: case TileKind::road: case TileKind::blocking:
-        after_move(call);
-        return nullptr;
-    case TileKind::monster: case TileKind::character: case TileKind::chest: case TileKind::potion:
-    case TileKind::place:
-        return tile;
+    case TileKind::secret: door::send_line(call, "You have discovered a secret passage!"); [[fallthrough]];
+    case TileKind::open:
+    case TileKind::forest:
+    case TileKind::road:
+    case TileKind::blocking: after_move(call); return nullptr;
+    case TileKind::monster:
+    case TileKind::character:
+    case TileKind::chest:
+    case TileKind::potion:
+    case TileKind::place: return tile;
     }
     return nullptr;
 }

@@ -20,7 +20,7 @@ struct Direction {
 };
 
 inline constexpr Direction directions[] = {
-    {"N ", '8', -1, 0, false}, {"S ", '2', 1, 0, false},  {"W ", '4', 0, -1, false},
+    {"N ", '8', -1, 0, false}, {"S ", '2', 1, 0, false},   {"W ", '4', 0, -1, false},
     {"E ", '6', 0, 1, false},  {"NW", '7', -1, -1, false}, {"NE", '9', -1, 1, false},
     {"SW", '1', 1, -1, false}, {"SE", '3', 1, 1, false},   {"Q", '5', 0, 0, true},
 };

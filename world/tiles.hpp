@@ -50,8 +50,7 @@ inline constexpr char own_homestead = '@';
 namespace tile_table {
 using K = TileKind;
 using P = PlaceKind;
-inline constexpr Provisions never = Provisions::never, wilderness = Provisions::wilderness,
-                            always = Provisions::always;
+inline constexpr Provisions never = Provisions::never, wilderness = Provisions::wilderness, always = Provisions::always;
 
 // clang-format off
 inline constexpr Tile tiles[] = {

@@ -31,8 +31,8 @@ TEST_F(Encounter, MonsterChoiceByLevelAndOrderOfRolls) {
     monster(7, 11, 13, 15, 1, 42);
     ASSERT_TRUE(combat::choose_monster(*call));
     EXPECT_EQ(foe().name, "BEAST 7");
-    EXPECT_EQ(std::vector<int>({foe().strength, foe().constitution, foe().hit_points, foe().dexterity, foe().weapon,
-                                foe().gold}),
+    EXPECT_EQ(std::vector<int>(
+                  {foe().strength, foe().constitution, foe().hit_points, foe().dexterity, foe().weapon, foe().gold}),
               std::vector<int>({11, 13, 13, 15, 1, 42}));
 
     hero().level = 4;
@@ -63,10 +63,11 @@ TEST_F(Encounter, MonsterChoiceByLevelAndOrderOfRolls) {
 }
 
 TEST_F(Encounter, NamesKeepInnerAndLeadingBlanksAndHideControlBytes) {
-    std::string records = std::string("  Old  Wyrm") + std::string(9, ' ') + "Twenty Bytes Long Xy" + "Bell\x07" +
-                          std::string(15, ' ');
+    std::string records =
+        std::string("  Old  Wyrm") + std::string(9, ' ') + "Twenty Bytes Long Xy" + "Bell\x07" + std::string(15, ' ');
     h.folder.write("mon.dat", records + monster_file(7));
-    const std::vector<std::pair<int, std::string>> names = {{1, "  Old  Wyrm"}, {2, "Twenty Bytes Long Xy"}, {3, "Bell?"}};
+    const std::vector<std::pair<int, std::string>> names = {
+        {1, "  Old  Wyrm"}, {2, "Twenty Bytes Long Xy"}, {3, "Bell?"}};
     for (const auto& [r, name] : names) {
         monster(r, 10, 10, 10, 1, 1);
         ASSERT_TRUE(combat::choose_monster(*call));
@@ -89,8 +90,9 @@ TEST_F(Encounter, NoMonsterWhenTheFileHasNoneForTheLevel) {
 TEST_F(Encounter, OpeningAndPardon) {
     beast();
     std::string got = meet("\r?\rba\r");
-    EXPECT_EQ(got, "You have encountered wandering BEAST 3." + std::string("\r\n") + menu + "\r\nPardon, Sire?\r\n\r\n" +
-                       menu + "?\r\nPardon, Sire?\r\n\r\n" + menu + "ba\r\nPardon, Sire?\r\n\r\n" + menu);
+    EXPECT_EQ(got, "You have encountered wandering BEAST 3." + std::string("\r\n") + menu +
+                       "\r\nPardon, Sire?\r\n\r\n" + menu + "?\r\nPardon, Sire?\r\n\r\n" + menu +
+                       "ba\r\nPardon, Sire?\r\n\r\n" + menu);
 }
 
 TEST_F(Encounter, AttackUntilTheMonsterFalls) {
@@ -98,9 +100,9 @@ TEST_F(Encounter, AttackUntilTheMonsterFalls) {
     hero().strength = 30;  // a plain hit does floor(3.6) + 3 - 1 = 5; rolls are 15 down
     blow(1, 70);           // 14 - 5 = 9
     blow(1, 20);
-    blow(1, 70);           // 4
+    blow(1, 70);  // 4
     blow(1, 20);
-    blow(1, 70);           // dead
+    blow(1, 70);  // dead
     h.dice.will_roll(0, 3, 0);
     h.dice.will_roll(0, 3, 3);
     std::string got = meet("ab\ry\ry\r");
@@ -131,13 +133,25 @@ TEST_F(Encounter, Bribes) {
         std::vector<std::string> answers;
         int gold_after;
     } cases[] = {
-        {100, 5, "50\r100\r60\r", {"isn't amused by your joke.", "isn't amused by your joke.", "thanks you for your generousity."}, 40},
+        {100,
+         5,
+         "50\r100\r60\r",
+         {"isn't amused by your joke.", "isn't amused by your joke.", "thanks you for your generousity."},
+         40},
         {100, 5, "101\r", {"prepares to attack!"}, 100},
         {100, 5, "abc\r", {"prepares to attack!"}, 100},
         {100, 5, "-5\r", {"prepares to attack!"}, 100},
-        {100, 5, "10\r20\r30\r", {"isn't amused by your joke.", "isn't amused by your joke.", "prepares to attack!"}, 100},
+        {100,
+         5,
+         "10\r20\r30\r",
+         {"isn't amused by your joke.", "isn't amused by your joke.", "prepares to attack!"},
+         100},
         {100, 5, "50.5\r", {"thanks you for your generousity."}, 50},  // 49.5 is stored as 50
-        {100, 10, "99\r99\r99\r", {"isn't amused by your joke.", "isn't amused by your joke.", "prepares to attack!"}, 100},
+        {100,
+         10,
+         "99\r99\r99\r",
+         {"isn't amused by your joke.", "isn't amused by your joke.", "prepares to attack!"},
+         100},
         {0, 1, "0.5\r", {"prepares to attack!"}, 0},
         // A purse below zero, from a damaged file, never grows by a bribe.
         {-200, 50, "-201\r", {"prepares to attack!"}, -200},
@@ -174,7 +188,7 @@ TEST_F(Encounter, FleeByPurseAndLevel) {
         int gold_after;
         bool escapes, fights;
     } cases[] = {
-        {2, 100, "y", 50, true, false},  {2, 40, "y", 20, false, true}, {1, 12, "", 6, false, true},
+        {2, 100, "y", 50, true, false},     {2, 40, "y", 20, false, true},    {1, 12, "", 6, false, true},
         {1, 100, "yes", 100, false, false}, {1, 100, "n", 100, false, false}, {1, 24, "Y", 12, true, false},
     };
     for (const auto& c : cases) {
@@ -186,8 +200,9 @@ TEST_F(Encounter, FleeByPurseAndLevel) {
         hero().gold = static_cast<std::int16_t>(c.gold);
         beast();
         std::string got = meet("f\r" + c.answer + "\r");
-        EXPECT_NE(got.find("f\r\nYou must drop half your gold to escape.\r\n\r\nAre you sure? <Y/N>" + c.answer + "\r\n"),
-                  std::string::npos);
+        EXPECT_NE(
+            got.find("f\r\nYou must drop half your gold to escape.\r\n\r\nAre you sure? <Y/N>" + c.answer + "\r\n"),
+            std::string::npos);
         EXPECT_EQ(hero().gold, c.gold_after) << c.gold;
         EXPECT_EQ(got.find("You do not escape!!!") != std::string::npos, c.fights) << c.gold;
         EXPECT_EQ(got.find("Continue the melee?") != std::string::npos, c.fights) << c.gold;
@@ -206,9 +221,12 @@ TEST_F(Encounter, CastChoices) {
         int spell_points_after;
         const char* shown;
     } cases[] = {
-        {"s", "3", 7, "Your magical shield appears!"}, {"h", "10", 0, "Your wounds heal magically!"},
-        {"s", "0", 10, "Your spell FAILS!"},           {"h", "11", 10, "Your spell FAILS!"},
-        {"x", "2", 10, "Your spell FAILS!"},           {"s", "-4", 10, "Your spell FAILS!"},
+        {"s", "3", 7, "Your magical shield appears!"},
+        {"h", "10", 0, "Your wounds heal magically!"},
+        {"s", "0", 10, "Your spell FAILS!"},
+        {"h", "11", 10, "Your spell FAILS!"},
+        {"x", "2", 10, "Your spell FAILS!"},
+        {"s", "-4", 10, "Your spell FAILS!"},
         {"s", "1.5", 8, "Your magical shield appears!"},
     };
     for (const auto& c : cases) {
@@ -219,8 +237,8 @@ TEST_F(Encounter, CastChoices) {
         // The spell takes the caller's first blow; the call ends at the continue question.
         std::string got = meet("c\r" + c.letter + "\r" + c.points + "\r");
         EXPECT_NE(got.find("c\r\nYou may cast one of the following...\r\n<S>hield            <H>eal\r\n"
-                           "Which  shall it  be? " + c.letter + "\r\nFor how many points? " + c.points + "\r\n" +
-                           c.shown + "\r\n"),
+                           "Which  shall it  be? " +
+                           c.letter + "\r\nFor how many points? " + c.points + "\r\n" + c.shown + "\r\n"),
                   std::string::npos)
             << c.letter << c.points;
         EXPECT_EQ(hero().spell_points, c.spell_points_after) << c.letter << c.points;

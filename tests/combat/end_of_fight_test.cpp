@@ -45,7 +45,8 @@ TEST_F(Ending, DeathIsRecorded) {
     hero().hit_points = -4;
     hero().calls_today = 7;
     hero().gold = 90;
-    EXPECT_EQ(run("", combat::end_of_fight), "Alas, you have been terminated.\r\nReturn again tomorrow and try again.\r\n");
+    EXPECT_EQ(run("", combat::end_of_fight),
+              "Alas, you have been terminated.\r\nReturn again tomorrow and try again.\r\n");
     EXPECT_EQ(hero().slain_by, 1);
     EXPECT_EQ(hero().calls_today, 2);
     EXPECT_EQ(hero().gold, 90);
@@ -60,8 +61,8 @@ TEST(DeathOnAMonster, IsSavedAndTheNextEntryMakesANewCharacter) {
     hero.hit_points = 1;
     hero.gold = 55;
     h.write_roster({{1, hero}});
-    h.dice.will_roll(1, 200, 200);            // the map window at entry
-    h.dice.will_roll(1, 10, 4);               // BEAST 4
+    h.dice.will_roll(1, 200, 200);  // the map window at entry
+    h.dice.will_roll(1, 10, 4);     // BEAST 4
     for (int value : {15, 15, 15}) h.dice.will_roll(10, 15, value);
     h.dice.will_roll(1, 1, 1);
     h.dice.will_roll(1, 50, 9);
@@ -69,8 +70,9 @@ TEST(DeathOnAMonster, IsSavedAndTheNextEntryMakesANewCharacter) {
     h.type("n\r8\ra\r");
     EXPECT_EQ(h.run(), door::ExitStatus::normal);
     EXPECT_NE(h.received().find("You have encountered wandering BEAST 4."), std::string::npos);
-    EXPECT_TRUE(h.received().ends_with("-2 pts remain.\r\n\r\nAlas, you have been terminated.\r\n"
-                                       "Return again tomorrow and try again.\r\nReturning to Test BBS\r\n"));
+    EXPECT_TRUE(
+        h.received().ends_with("-2 pts remain.\r\n\r\nAlas, you have been terminated.\r\n"
+                               "Return again tomorrow and try again.\r\nReturning to Test BBS\r\n"));
     auto saved = h.read_roster()[1];
     EXPECT_EQ(saved.slain_by, 1);
     EXPECT_EQ(saved.calls_today, 2);

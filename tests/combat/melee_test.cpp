@@ -46,7 +46,7 @@ TEST_F(Fight, TheFasterSideStrikesFirstAndMoreOften) {
     struct Case {
         int caller, opponent;
         std::string order;
-    } cases[] = {{15, 15, "YH"}, {18, 15, "YH"}, {19, 15, "YYH"}, {25, 20, "YYH"},
+    } cases[] = {{15, 15, "YH"},  {18, 15, "YH"}, {19, 15, "YYH"}, {25, 20, "YYH"},
                  {20, 25, "HHY"}, {15, 18, "HY"}, {15, 22, "HHHY"}};
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
@@ -79,8 +79,8 @@ TEST_F(Fight, TheCallersBands) {
         {15, 15, 95, "You hit his Head and he is off balance.", -10, 98},
         {15, 15, 96, "You hit his Head with full fury.", 0, 94},
         {15, 15, 100, "You hit his Head with full fury.", 0, 94},
-        {12, 18, 46, "You miss his Head (just barely).", 0, 100},  // -6 of his own
-        {215, 15, 1, "You hit his Head with full fury.", 0, 94},    // 201 reads as full fury
+        {12, 18, 46, "You miss his Head (just barely).", 0, 100},         // -6 of his own
+        {215, 15, 1, "You hit his Head with full fury.", 0, 94},          // 201 reads as full fury
         {15, 216, 100, "You stumble and lower your defenses.", 15, 100},  // -101 as a stumble
     };
     for (const auto& c : cases) {
@@ -132,7 +132,8 @@ TEST_F(Fight, TheOpponentsBands) {
     }
     hero().hit_points = 3;
     blow(5, 50);
-    EXPECT_NE(run("", opponent_blow).find("His blow does 6 pts of damage.\r\n-3 pts remain.\r\n\r\n"), std::string::npos);
+    EXPECT_NE(run("", opponent_blow).find("His blow does 6 pts of damage.\r\n-3 pts remain.\r\n\r\n"),
+              std::string::npos);
 }
 
 TEST_F(Fight, FullFuryIgnoresWhatItIgnores) {
@@ -159,9 +160,14 @@ TEST_F(Fight, StateLinesMeasureAgainstTheCallersConstitution) {
     struct Case {
         int left;
         const char* line;
-    } cases[] = {{21, "He seems angry now."},     {20, "He isn't impressed."},          {11, "He isn't impressed."},
-                 {10, "You have his attention."}, {6, "You have his attention."},       {5, "He seems worried now."},
-                 {1, "He seems worried now."},    {0, "He ain't worried no more, he's dead."},
+    } cases[] = {{21, "He seems angry now."},
+                 {20, "He isn't impressed."},
+                 {11, "He isn't impressed."},
+                 {10, "You have his attention."},
+                 {6, "You have his attention."},
+                 {5, "He seems worried now."},
+                 {1, "He seems worried now."},
+                 {0, "He ain't worried no more, he's dead."},
                  {-3, "He ain't worried no more, he's dead."}};
     hero().constitution = 20;
     hero().dexterity = hero().strength = 15;
@@ -170,8 +176,8 @@ TEST_F(Fight, StateLinesMeasureAgainstTheCallersConstitution) {
         foe().hit_points = c.left + 2;  // a plain hit does 2
         blow(3, 50);
         EXPECT_EQ(run("", player_blow),
-                  "\r\nYou hit his Right Arm --- soundly.\r\nYour blow does 2 pts of damage.\r\n" + std::string(c.line) +
-                      "\r\n\r\n")
+                  "\r\nYou hit his Right Arm --- soundly.\r\nYour blow does 2 pts of damage.\r\n" +
+                      std::string(c.line) + "\r\n\r\n")
             << c.left;
     }
 }

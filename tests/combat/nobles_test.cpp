@@ -118,7 +118,8 @@ TEST_F(Nobles, ABrokenOffFightReturnsToTheMenu) {
     blow(1, 50);
     std::string got = meet("a\rn\rp\r");
     EXPECT_NE(got.find("He hits your Right Leg\r\nHis blow does 3 pts of damage."), std::string::npos);
-    EXPECT_NE(got.find("Continue the melee? <Y/N>n\r\n" + menu + "p\r\nHe smiles and moves aside.\r\n"), std::string::npos);
+    EXPECT_NE(got.find("Continue the melee? <Y/N>n\r\n" + menu + "p\r\nHe smiles and moves aside.\r\n"),
+              std::string::npos);
 }
 
 TEST_F(Nobles, TheNobleFalls) {
@@ -155,8 +156,8 @@ TEST_F(Nobles, TheCallerFalls) {
     hero().gold = 45;
     hero().constitution = 400;
     hero().level = 3;
-    blow(1, 20);   // the caller misses
-    blow(1, 50);   // 15 - 0 + 0: the caller falls
+    blow(1, 20);  // the caller misses
+    blow(1, 50);  // 15 - 0 + 0: the caller falls
     std::string got = meet("a\r");
     EXPECT_TRUE(got.ends_with("Alas, you have been terminated.\r\nReturn again tomorrow and try again.\r\n"));
     EXPECT_EQ(hero().slain_by, 1);

@@ -75,11 +75,11 @@ TEST(TimeWarning, OnceAtEachOfTheLastMinutes) {
     auto& call = h.ready_call();
     call.config.time_limit_minutes = 4;
     door::start_call_clock(call);
-    EXPECT_EQ(line_after(h, 50), std::nullopt);   // 3 minutes 10 left: too early
-    EXPECT_EQ(line_after(h, 15), std::nullopt);   // 2:55 left
-    EXPECT_EQ(line_after(h, 1), std::nullopt);    // again 2 minutes: no second warning
-    EXPECT_EQ(line_after(h, 60), std::nullopt);   // 1:54 left
-    EXPECT_EQ(line_after(h, 60), std::nullopt);   // 0:54 left
+    EXPECT_EQ(line_after(h, 50), std::nullopt);  // 3 minutes 10 left: too early
+    EXPECT_EQ(line_after(h, 15), std::nullopt);  // 2:55 left
+    EXPECT_EQ(line_after(h, 1), std::nullopt);   // again 2 minutes: no second warning
+    EXPECT_EQ(line_after(h, 60), std::nullopt);  // 1:54 left
+    EXPECT_EQ(line_after(h, 60), std::nullopt);  // 0:54 left
     EXPECT_EQ(h.received(),
               "tick\r\n"
               "tick\r\n\a\r** YOU HAVE 2 MINUTES REMAINING!! **\r\n"

@@ -57,9 +57,9 @@ TEST_F(Door32, EachCommType) {
         bool local;
         std::string port;
     } cases[] = {
-        {"0", HandleKind::socket, true, ""},        {"1", HandleKind::terminal, false, "terminal"},
-        {"1", HandleKind::other, false, "COM1"},    {"2", HandleKind::socket, false, "socket"},
-        {"2", HandleKind::other, false, "stdio"},   {"2", HandleKind::terminal, false, "stdio"},
+        {"0", HandleKind::socket, true, ""},      {"1", HandleKind::terminal, false, "terminal"},
+        {"1", HandleKind::other, false, "COM1"},  {"2", HandleKind::socket, false, "socket"},
+        {"2", HandleKind::other, false, "stdio"}, {"2", HandleKind::terminal, false, "stdio"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
@@ -155,7 +155,8 @@ TEST_F(Door32, FailuresAreTheDropFileFailure) {
         EXPECT_EQ(call.start(), door::ExitStatus::startup_file_error);
         const std::string detail = call.folder.file("DOOR32.SYS") + ": " + c.why;
         EXPECT_EQ(call.devices.console.screen, "ERRROR WITH DORINFOx.DEF FILE door32.sys\n" + detail + "\n");
-        EXPECT_EQ(call.devices.reports, std::vector<std::string>{"ERRROR WITH DORINFOx.DEF FILE door32.sys (" + detail + ")"});
+        EXPECT_EQ(call.devices.reports,
+                  std::vector<std::string>{"ERRROR WITH DORINFOx.DEF FILE door32.sys (" + detail + ")"});
     }
 }
 

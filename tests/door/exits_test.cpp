@@ -62,7 +62,8 @@ TEST(Ends, DropFileFailuresShowTheStartupMessageAndRaiseDtr) {
         EXPECT_EQ(h.run(), door::ExitStatus::startup_file_error) << c.name;
         EXPECT_TRUE(h.devices.console.screen.starts_with("ERRROR WITH DORINFOx.DEF FILE DORINFO1.DEF\n")) << c.name;
         ASSERT_EQ(h.devices.system_log.size(), 1u) << c.name;
-        EXPECT_TRUE(h.devices.system_log[0].starts_with("node 1: ERRROR WITH DORINFOx.DEF FILE DORINFO1.DEF")) << c.name;
+        EXPECT_TRUE(h.devices.system_log[0].starts_with("node 1: ERRROR WITH DORINFOx.DEF FILE DORINFO1.DEF"))
+            << c.name;
         EXPECT_EQ(h.devices.console.parting, "ERRROR WITH DORINFOx.DEF FILE DORINFO1.DEF") << c.name;
         EXPECT_EQ(h.devices.dtr_raised, std::vector<std::string>{"COM1"}) << c.name;
         EXPECT_FALSE(h.folder.exists("ERRORS.DOR")) << c.name;

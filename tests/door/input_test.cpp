@@ -21,9 +21,19 @@ TEST(Input, TypedReplies) {
         // later replies typed at once, separated by ";"
         {"n;e;s\r", {"N", "E", "S"}, "n;e;s\r\ne\r\ns\r\n", "", "e\rs\r"},
         // backspace and bell erase, nothing before the first character
-        {"\bab\bc\x07\x07\x07" "d\r", {"D"}, "ab\b \bc\b \b\b \bd\r\n", "d\n", ""},
+        {"\bab\bc\x07\x07\x07"
+         "d\r",
+         {"D"},
+         "ab\b \bc\b \b\b \bd\r\n",
+         "d\n",
+         ""},
         // DEL erases like backspace
-        {"abx\x7f\x7f" "c\r\x7f\r", {"AC", ""}, "abx\b \b\b \bc\r\n\r\n", "", ""},
+        {"abx\x7f\x7f"
+         "c\r\x7f\r",
+         {"AC", ""},
+         "abx\b \b\b \bc\r\n\r\n",
+         "",
+         ""},
         // a reply stops at 255 after echoing the rest
         {std::string(300, 'x') + "\r", {std::string(255, 'X')}, std::string(300, 'x') + "\r\n", "", ""},
     };

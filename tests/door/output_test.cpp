@@ -40,7 +40,7 @@ TEST(Output, ColourSequenceUsesTheFirstDigit) {
         const char* sequence;
         int text_after, back_after;
     } cases[] = {
-        {14, 0, "\x1b[31;40m", 14, 0}, {8, 0, "\x1b[38;40m", 8, 0}, {0, 0, "\x1b[37;40m", 7, 0},
+        {14, 0, "\x1b[31;40m", 14, 0}, {8, 0, "\x1b[38;40m", 8, 0},   {0, 0, "\x1b[37;40m", 7, 0},
         {3, 3, "\x1b[33;40m", 3, 0},   {11, 1, "\x1b[31;41m", 11, 1},
     };
     for (const auto& c : cases) {

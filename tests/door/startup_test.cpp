@@ -12,9 +12,8 @@ TEST(CommandLine, NodeAndSpeedOverride) {
         const char* node;
         double speed;
     } cases[] = {
-        {{"3", "/C=9600"}, " 3", 9600}, {{}, " 1", 0},          {{"2", "/c"}, " 2", 19200},
-        {{"4", "/C="}, " 4", 19200},    {{"/C=1152000"}, " 1", 11520}, {{"-5"}, " 1", 0},
-        {{"  7"}, " 7", 0},             {{"x/Cx"}, " 1", 19200},
+        {{"3", "/C=9600"}, " 3", 9600}, {{}, " 1", 0},     {{"2", "/c"}, " 2", 19200}, {{"4", "/C="}, " 4", 19200},
+        {{"/C=1152000"}, " 1", 11520},  {{"-5"}, " 1", 0}, {{"  7"}, " 7", 0},         {{"x/Cx"}, " 1", 19200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
@@ -31,9 +30,18 @@ TEST(CapitaliseName, WordsStartUpperRestLower) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"JOHN", "John"},         {"mc donald", "Mc Donald"}, {"o'neil", "O'Neil"},
-                 {"a`b", "A`b"},           {"x{Y", "X{y"},             {"MARY-ANN", "Mary-Ann"},
-                 {"", ""},                 {"3com", "3Com"},           {"\xff""ab", "\xff""Ab"}};
+    } cases[] = {{"JOHN", "John"},
+                 {"mc donald", "Mc Donald"},
+                 {"o'neil", "O'Neil"},
+                 {"a`b", "A`b"},
+                 {"x{Y", "X{y"},
+                 {"MARY-ANN", "Mary-Ann"},
+                 {"", ""},
+                 {"3com", "3Com"},
+                 {"\xff"
+                  "ab",
+                  "\xff"
+                  "Ab"}};
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         std::string name = c.in;
@@ -78,10 +86,8 @@ TEST(Startup, LocalPlayDecisions) {
         const char* speed;
         bool notice;
     } cases[] = {
-        {"COM1", "COM0", "2400 BAUD,N,8,1", false},
-        {"COM1", "", "2400 BAUD,N,8,1", false},
-        {"COM1", "COM1", "0 BAUD,N,8,1", false},
-        {"COM1", "COM1", "-3", false},
+        {"COM1", "COM0", "2400 BAUD,N,8,1", false}, {"COM1", "", "2400 BAUD,N,8,1", false},
+        {"COM1", "COM1", "0 BAUD,N,8,1", false},    {"COM1", "COM1", "-3", false},
         {"COM0", "COM1", "2400 BAUD,N,8,1", true},
     };
     for (const auto& c : cases) {

@@ -8,8 +8,14 @@ TEST(NumberText, LeadingBlankForZeroAndAbove) {
     struct Case {
         double value;
         const char* text;
-    } cases[] = {{0, " 0"}, {62, " 62"}, {-1, "-1"}, {2.5, " 2.5"}, {32767, " 32767"}, {-32768, "-32768"},
-                 {1234567, " 1234567"}, {1.0 / 3, " 0.3333333"}};
+    } cases[] = {{0, " 0"},
+                 {62, " 62"},
+                 {-1, "-1"},
+                 {2.5, " 2.5"},
+                 {32767, " 32767"},
+                 {-32768, "-32768"},
+                 {1234567, " 1234567"},
+                 {1.0 / 3, " 0.3333333"}};
     for (const auto& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
     EXPECT_EQ(plain_number(47), "47");
     EXPECT_EQ(plain_number(-3), "-3");
@@ -19,8 +25,15 @@ TEST(NumericValue, ReadsTheNumberAtTheStart) {
     struct Case {
         const char* text;
         double value;
-    } cases[] = {{"10", 10}, {"  3 /C=9600", 3}, {"-2.5x", -2.5}, {"+7", 7}, {"abc", 0}, {"", 0},
-                 {"2400 BAUD,N,8,1", 2400}, {".5", 0.5}, {"99999999999999999999999999999999999999", 1e30}};
+    } cases[] = {{"10", 10},
+                 {"  3 /C=9600", 3},
+                 {"-2.5x", -2.5},
+                 {"+7", 7},
+                 {"abc", 0},
+                 {"", 0},
+                 {"2400 BAUD,N,8,1", 2400},
+                 {".5", 0.5},
+                 {"99999999999999999999999999999999999999", 1e30}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(numeric_value(c.text), c.value) << c.text;
 }
 

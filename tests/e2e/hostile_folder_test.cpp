@@ -35,10 +35,13 @@ TEST(HostileFolder, NoFileInPlaceOfALockCanHoldTheNode) {
         std::function<int(const std::string&)> make;
         bool at_camp;  // the save's lock; the others are taken at entry
     } cases[] = {
-        {"FIFO slot lock", [](auto& f) { return f.file("Herodb.slot1"); }, [](auto& p) { return ::mkfifo(p.c_str(), 0600); }, false},
+        {"FIFO slot lock", [](auto& f) { return f.file("Herodb.slot1"); },
+         [](auto& p) { return ::mkfifo(p.c_str(), 0600); }, false},
         {"FIFO caller lock", caller_lock, [](auto& p) { return ::mkfifo(p.c_str(), 0600); }, false},
-        {"FIFO save lock", [](auto& f) { return f.file("Herodb.lock"); }, [](auto& p) { return ::mkfifo(p.c_str(), 0600); }, true},
-        {"folder as slot lock", [](auto& f) { return f.file("Herodb.slot1"); }, [](auto& p) { return ::mkdir(p.c_str(), 0700); }, false},
+        {"FIFO save lock", [](auto& f) { return f.file("Herodb.lock"); },
+         [](auto& p) { return ::mkfifo(p.c_str(), 0600); }, true},
+        {"folder as slot lock", [](auto& f) { return f.file("Herodb.slot1"); },
+         [](auto& p) { return ::mkdir(p.c_str(), 0700); }, false},
         {"dangling link as save lock", [](auto& f) { return f.file("Herodb.lock"); },
          [](auto& p) { return ::symlink("/nonexistent/orvanth-lock", p.c_str()); }, true},
     };
@@ -131,7 +134,8 @@ TEST(HostileFolder, EachFailureNamesItsFileAndReason) {
         std::string error, why;
     } cases[] = {
         {"no player file", "", "Error > 53", ": No such file or directory"},
-        {"a player file of 100 bytes", std::string(100, 'x'), "Error > 62", ": 100 bytes; a player file holds at least 1800"},
+        {"a player file of 100 bytes", std::string(100, 'x'), "Error > 62",
+         ": 100 bytes; a player file holds at least 1800"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));

@@ -21,7 +21,8 @@ namespace {
 using test::SocketDoorProcess;
 
 std::string door32(int handle) {
-    return "2\r\n" + std::to_string(handle) + "\r\n38400\r\nTest BBS\r\n3\r\nJohn Smith\r\njsmith\r\n20\r\n45\r\n1\r\n3\r\n";
+    return "2\r\n" + std::to_string(handle) +
+           "\r\n38400\r\nTest BBS\r\n3\r\nJohn Smith\r\njsmith\r\n20\r\n45\r\n1\r\n3\r\n";
 }
 
 // A new caller from the colour question to Camp.
@@ -88,21 +89,27 @@ TEST_F(Hosts, EachSampleLinePlaysToCamp) {
                   {{"/mystic/doors/orvanth", door_folder.path()}, {"%3", "3"}, {"%P", nodes}}),
          "door32.sys", SocketDoorProcess::Handover::door32},
         {"Magicka",
-         words_of(sample_line("magicka/orvanth.sh", "exec "),
-                  {{"/home/magicka/doors/orvanth", door_folder.path()}, {"/home/magicka/MagickaBBS/node$1/", nodes},
-                   {"\"", ""}, {"$1", "3"}}),
+         words_of(sample_line("magicka/orvanth.sh", "exec "), {{"/home/magicka/doors/orvanth", door_folder.path()},
+                                                               {"/home/magicka/MagickaBBS/node$1/", nodes},
+                                                               {"\"", ""},
+                                                               {"$1", "3"}}),
          "door32.sys", SocketDoorProcess::Handover::door32},
         {"ENiGMA",
          words_of(sample_line("enigma/menu.hjson", "cmd: ") + " " + sample_line("enigma/menu.hjson", "args: [ "),
-                  {{"/bbs/doors/orvanth", door_folder.path()}, {"{node}", "3"}, {"{dropFilePath}", nodes + "DOOR32.SYS"},
-                   {"\"", ""}, {",", ""}, {"]", ""}}),
+                  {{"/bbs/doors/orvanth", door_folder.path()},
+                   {"{node}", "3"},
+                   {"{dropFilePath}", nodes + "DOOR32.SYS"},
+                   {"\"", ""},
+                   {",", ""},
+                   {"]", ""}}),
          "DOOR32.SYS", SocketDoorProcess::Handover::stdio},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.host);
         ASSERT_GE(c.words.size(), 2u);
         EXPECT_EQ(c.words[0], "/usr/games/orvdoor");  // the installed path, which a host's PATH may lack
-        node.write(c.drop_file, door32(c.handover == SocketDoorProcess::Handover::door32 ? test::handed_socket_fd : -1));
+        node.write(c.drop_file,
+                   door32(c.handover == SocketDoorProcess::Handover::door32 ? test::handed_socket_fd : -1));
         std::vector<std::string> arguments(c.words.begin() + 1, c.words.end());
         SocketDoorProcess door(ORVDOOR_PATH, host.path(), c.handover, arguments);
         play_to_camp(door, "Test BBS");
@@ -124,7 +131,8 @@ TEST_F(Hosts, SystemdGuest) {
     test::TempFolder state, run;
     const std::string guest = node.file("orvanth-guest");
     ASSERT_EQ(run_command("sed 's|/[^ \"]*/orvdoor|" ORVDOOR_PATH "|; s|/[^ \"]*/orvdata|" ORVDATA_PATH "|' '" BUILD_DIR
-                          "/systemd/orvanth-guest' > '" + guest + "' && chmod +x '" + guest + "'"),
+                          "/systemd/orvanth-guest' > '" +
+                          guest + "' && chmod +x '" + guest + "'"),
               0);
     ::setenv("STATE_DIRECTORY", state.path().c_str(), 1);
     ::setenv("RUNTIME_DIRECTORY", run.path().c_str(), 1);

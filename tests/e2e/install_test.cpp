@@ -18,8 +18,6 @@
 namespace orv::e2e {
 namespace {
 
-
-
 std::string install_into(const test::TempFolder& root) {
     EXPECT_EQ(run_command("DESTDIR='" + root.path() + "' cmake --install '" BUILD_DIR "' --prefix /usr >/dev/null"), 0);
     return root.path() + "/usr/games/";
@@ -74,7 +72,8 @@ TEST(Install, EveryProgramAnswersVersion) {
         EXPECT_EQ(run_command(std::string("'") + program + "' --help >/dev/null"), 0) << program;
     for (const char* words : {"--dir", "1 --dir", "--dir="}) {
         test::TempFolder folder;
-        EXPECT_EQ(run_command("cd '" + folder.path() + "' && '" ORVDOOR_PATH "' " + words + " 2>/dev/null"), 2) << words;
+        EXPECT_EQ(run_command("cd '" + folder.path() + "' && '" ORVDOOR_PATH "' " + words + " 2>/dev/null"), 2)
+            << words;
         EXPECT_EQ(output_of("ls -A '" + folder.path() + "'"), "") << words;
     }
 }
@@ -101,8 +100,8 @@ TEST(Install, SetupMakesAFolderForALocalCall) {
     // Refusals: one line, a non-zero status, nothing touched.
     EXPECT_EQ(run_command("'" + games + "orvdata' setup '" + folder + "' 2>/dev/null"), 1);
     EXPECT_NE(output_of("'" + games + "orvdata' roster '" + folder + "/Herodb'").find("SYSOP"), std::string::npos);
-    EXPECT_EQ(output_of("'" + games + "orvdata' setup '" + parent.file("no/such/folder") + "' 2>&1 >/dev/null").find(
-                  "orvdata: cannot make the folder"),
+    EXPECT_EQ(output_of("'" + games + "orvdata' setup '" + parent.file("no/such/folder") + "' 2>&1 >/dev/null")
+                  .find("orvdata: cannot make the folder"),
               0u);
     EXPECT_EQ(run_command("test -e '" + parent.file("no") + "'"), 1);
     if (::geteuid() != 0) {  // root writes into any folder
@@ -121,8 +120,10 @@ TEST(Install, SetupForAHost) {
     test::TempFolder parent;
     const std::string setup = "'" ORVDATA_PATH "' setup ";
     const std::string folder = parent.file("bbs/doors/orvanth");
-    std::string said = output_of(setup + "--parents --port com1 --sysop 'Ada Lovelace' --bbs 'Analytical BBS' "
-                                         "--drop-file /bbs/node1/door32.sys --idle 4 --time-limit 45 '" + folder + "'");
+    std::string said = output_of(setup +
+                                 "--parents --port com1 --sysop 'Ada Lovelace' --bbs 'Analytical BBS' "
+                                 "--drop-file /bbs/node1/door32.sys --idle 4 --time-limit 45 '" +
+                                 folder + "'");
     EXPECT_NE(said.find("orvdoor --dir " + folder + " NODE /D=DROP_FILE"), std::string::npos) << said;
     EXPECT_EQ(output_of("head -8 '" + folder + "/DOOR.DEF'"),
               "Ada\r\nLovelace\r\n/bbs/node1/door32.sys\r\nCOM1\r\nAnalytical BBS\r\nunused\r\n4\r\n45\r\n");
@@ -162,7 +163,9 @@ TEST(Install, SetupForAHost) {
 TEST(Install, SetupsHostLineRunsAsPrinted) {
     test::TempFolder parent, elsewhere;
     const std::string folder = parent.file("door's folder");
-    std::string said = output_of("cd '" + parent.path() + "' && '" ORVDATA_PATH "' setup --port COM1 --sysop 'Ada Lovelace' "
+    std::string said = output_of("cd '" + parent.path() +
+                                 "' && '" ORVDATA_PATH
+                                 "' setup --port COM1 --sysop 'Ada Lovelace' "
                                  "--bbs 'Test BBS' \"./door's folder\"");
     const std::string marker = "drop file:\n  ";
     ASSERT_NE(said.find(marker), std::string::npos) << said;
@@ -203,7 +206,8 @@ TEST(Install, TheSystemdUnits) {
     EXPECT_EQ(run_command("test -x '" + root.path() + guest.substr(0, guest.size() - 1) + "'"), 0) << guest;
     ASSERT_EQ(run_command("cp '" + examples.substr(0, examples.size() - 1) + "'/orvanth.socket '" + units.path() +
                           "' && sed 's|^ExecStart=|ExecStart=" + root.path() + "|' '" +
-                          examples.substr(0, examples.size() - 1) + "/orvanth@.service' > '" + units.file("orvanth@.service") + "'"),
+                          examples.substr(0, examples.size() - 1) + "/orvanth@.service' > '" +
+                          units.file("orvanth@.service") + "'"),
               0);
     std::string verify = output_of("systemd-analyze verify '" + units.file("orvanth.socket") + "' '" +
                                    units.file("orvanth@.service") + "' 2>&1; echo \"#$?\"");
@@ -250,8 +254,9 @@ TEST(Install, TheRosterBulletin) {
 
     folder.write("short", bytes.substr(0, 1000));
     folder.write("garbage", std::string(1800, 'x'));
-    EXPECT_EQ(output_of(roster + folder.file("short") + " 2>&1"),
-              "orvdata: " + folder.file("short") + " is not a player file: 1000 bytes, a player file has at least 1800\n");
+    EXPECT_EQ(
+        output_of(roster + folder.file("short") + " 2>&1"),
+        "orvdata: " + folder.file("short") + " is not a player file: 1000 bytes, a player file has at least 1800\n");
     EXPECT_EQ(output_of(roster + folder.file("garbage") + " 2>&1"),
               "orvdata: " + folder.file("garbage") + " is not a player file: record 1 holds no date\n");
     EXPECT_EQ(output_of(roster + folder.file("missing") + " 2>&1"),

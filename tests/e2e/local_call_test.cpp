@@ -72,7 +72,8 @@ TEST(LineCall, OnTheDoorsOwnTerminalDrawsNoLocalScreen) {
     ASSERT_NO_FATAL_FAILURE(create_hero_and_camp(terminal));
     std::string screen = terminal.screen();
     EXPECT_EQ(screen.find("Do you want color graphics?"), screen.rfind("Do you want color graphics?"))
-        << "the call was shown twice:\n" << screen;
+        << "the call was shown twice:\n"
+        << screen;
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ struct Nodes : ::testing::Test {
     static void camp(DoorProcess& door) {
         door.send("c\ry\r");
         door.read_until("Returning to Test BBS");
-        EXPECT_EQ(door.wait_exit(), 0) << door.received().substr(door.received().size() > 600 ? door.received().size() - 600 : 0)
+        EXPECT_EQ(door.wait_exit(), 0) << door.received().substr(
+                                              door.received().size() > 600 ? door.received().size() - 600 : 0)
                                        << door.standard_error();
     }
 };

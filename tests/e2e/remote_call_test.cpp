@@ -155,8 +155,9 @@ namespace {
 TEST(RemoteCall, SpeedWithoutATermiosConstantStillOpens) {
     test::TempFolder folder;
     prepare_remote_folder(folder.path());
-    folder.write("DORINFO1.DEF",
-                 "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n31250 BAUD,E,7,1\r\n 0\r\nJOHN\r\nSMITH\r\nTown\r\n1\r\n30\r\n60\r\n");
+    folder.write(
+        "DORINFO1.DEF",
+        "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n31250 BAUD,E,7,1\r\n 0\r\nJOHN\r\nSMITH\r\nTown\r\n1\r\n30\r\n60\r\n");
     DoorProcess door(folder.path(), {"1"});
     door.read_until(colour_question);
     door.hang_up();

@@ -46,7 +46,8 @@ struct RosterCare : ::testing::Test {
     player::Roster roster() const { return player::read_roster_file(folder.file("Herodb")).slots; }
     // Runs once: what it said and its exit status.
     int orvdata(const std::string& words, std::string* said = nullptr) {
-        std::string got = output_of("cd '" + folder.path() + "' && '" ORVDATA_PATH "' " + words + " 2>&1; echo \"#$?\"");
+        std::string got =
+            output_of("cd '" + folder.path() + "' && '" ORVDATA_PATH "' " + words + " 2>&1; echo \"#$?\"");
         auto mark = got.rfind('#');
         if (said) *said = got.substr(0, mark);
         return std::stoi(got.substr(mark + 1));
@@ -183,7 +184,8 @@ TEST_F(RosterCare, RemoveDecidesFromTheFileAsItIsUnderTheLock) {
         player::write_roster_file(folder.file("Herodb"), players);
     };
     EXPECT_EQ(behind_the_lock(folder, "remove Herodb IDLER", replace_idler, said), 1);
-    EXPECT_NE(said.find("slot 2 no longer holds IDLER (it holds NEWBIE now); nothing was freed"), std::string::npos) << said;
+    EXPECT_NE(said.find("slot 2 no longer holds IDLER (it holds NEWBIE now); nothing was freed"), std::string::npos)
+        << said;
     EXPECT_EQ(roster()[2].name.substr(0, 6), "NEWBIE");
 
     // By its number, the slot is freed with whoever holds it then, and named.
@@ -238,7 +240,8 @@ TEST(GreatHallPage, HostileNamesAreShownAsText) {
     if (chromium.empty()) GTEST_SKIP() << "chromium is not installed: the page was checked as text only";
     chromium.pop_back();
     std::string sandbox = ::geteuid() == 0 ? " --no-sandbox" : "";
-    std::string dom = output_of("'" + chromium + "' --headless --disable-gpu --no-first-run "
+    std::string dom = output_of("'" + chromium +
+                                "' --headless --disable-gpu --no-first-run "
                                 "--disable-background-networking --disable-component-update --disable-sync" +
                                 sandbox + " --user-data-dir='" + folder.file("profile") + "' --dump-dom 'file://" +
                                 page + "' 2>/dev/null");

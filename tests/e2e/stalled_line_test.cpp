@@ -148,8 +148,9 @@ TEST(StalledLine, ATerminalHandedOverComesBackAsItCame) {
     ASSERT_EQ(::tcgetattr(slave, &before), 0);
     ASSERT_TRUE(before.c_lflag & ICANON);
     const int flags_before = ::fcntl(slave, F_GETFL);
-    folder.write("door32.sys", "1\r\n" + std::to_string(test::handed_socket_fd) +
-                                   "\r\n38400\r\nTest BBS\r\n3\r\nJohn Q Smith\r\nJOHN SMITH\r\n20\r\n45\r\n1\r\n4\r\n");
+    folder.write("door32.sys",
+                 "1\r\n" + std::to_string(test::handed_socket_fd) +
+                     "\r\n38400\r\nTest BBS\r\n3\r\nJohn Q Smith\r\nJOHN SMITH\r\n20\r\n45\r\n1\r\n4\r\n");
     pid_t door = ::fork();
     if (door == 0) {
         ::setsid();

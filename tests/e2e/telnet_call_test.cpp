@@ -43,7 +43,8 @@ TEST(TelnetCall, AClientPlaysFromTheColourQuestionToCamp) {
     EXPECT_EQ(call.wait_exit(), 0);
     const std::string& text = call.received();
     // The answers to the client's requests, then the echo of its reply.
-    EXPECT_TRUE(text.starts_with("Do you want color graphics? <Y/N>" + IAC + WILL + ECHO + IAC + DONT + NAWS + "n\r\n"));
+    EXPECT_TRUE(
+        text.starts_with("Do you want color graphics? <Y/N>" + IAC + WILL + ECHO + IAC + DONT + NAWS + "n\r\n"));
     EXPECT_NE(text.find("By what shalt thou be known? Sir\b \bRobin\r\n"), std::string::npos);
     EXPECT_EQ(text.find("\r\n\r\nWhich"), std::string::npos);  // the LF after CR is no empty reply
     auto roster = player::read_roster_file(folder.file("Herodb")).slots;

@@ -56,10 +56,8 @@ TEST_F(Finds, Potions) {
         const char* result;
         int hit_points_after;
     } cases[] = {
-        {50, 3, 10, 15, "You feel refreshed.", 13},
-        {1, 20, 10, 15, "You feel refreshed.", 15},
-        {50, 1, 15, 15, "You feel refreshed.", 15},
-        {51, 5, 10, 15, "You feel weakened.", 5},
+        {50, 3, 10, 15, "You feel refreshed.", 13}, {1, 20, 10, 15, "You feel refreshed.", 15},
+        {50, 1, 15, 15, "You feel refreshed.", 15}, {51, 5, 10, 15, "You feel weakened.", 5},
         {100, 9, 10, 15, "You feel weakened.", 1},
     };
     for (const auto& c : cases) {
@@ -79,8 +77,9 @@ TEST_F(Finds, DeathAtAFindIsSavedAndEndsTheCall) {
     h.dice.will_roll(1, 200, 199);
     std::string got = run("y\r", game::open_chest);
     EXPECT_EQ(ended, door::ExitStatus::normal);
-    EXPECT_TRUE(got.ends_with("It was trapped! You take  9 points of damage.\r\nAlas, you have been terminated.\r\n"
-                              "Return again tomorrow and try again.\r\nReturning to Test BBS\r\n"));
+    EXPECT_TRUE(
+        got.ends_with("It was trapped! You take  9 points of damage.\r\nAlas, you have been terminated.\r\n"
+                      "Return again tomorrow and try again.\r\nReturning to Test BBS\r\n"));
     auto saved = h.read_roster()[1];
     EXPECT_EQ(saved.slain_by, 1);
     EXPECT_EQ(saved.calls_today, 2);

@@ -14,7 +14,8 @@ struct Passages : CallFixture {
         auto other = character("OTHER", "JANE DOE", 45, 45);
         h.write_roster({{1, character("HERO", "JOHN SMITH", 50, 50)}, {2, other}});
         player::load_roster(*call);
-        load_level(map_with({{50, 51, 'D'}, {40, 40, 't'}, {41, 41, 'M'}}), map_with({{50, 50, ' '}, {50, 51, 'e'}, {50, 52, 'd'}}, ':'));
+        load_level(map_with({{50, 51, 'D'}, {40, 40, 't'}, {41, 41, 'M'}}),
+                   map_with({{50, 50, ' '}, {50, 51, 'e'}, {50, 52, 'd'}}, ':'));
     }
     std::string step(const std::string& replies) {
         return run(replies, [](combat::Call& c) { game::take_step(c); });
@@ -52,8 +53,10 @@ TEST_F(Passages, DoorTest) {
         const char* line;
         int column_after;
         char door_after;
-    } cases[] = {{201, 200, "It opens easily.", 52, ' '}, {1, 1, "It appears to be locked!", 51, 'd'},
-                 {100, 100, "It appears to be locked!", 51, 'd'}, {100, 99, "It opens easily.", 52, ' '}};
+    } cases[] = {{201, 200, "It opens easily.", 52, ' '},
+                 {1, 1, "It appears to be locked!", 51, 'd'},
+                 {100, 100, "It appears to be locked!", 51, 'd'},
+                 {100, 99, "It opens easily.", 52, ' '}};
     hero().in_dungeon = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
@@ -99,7 +102,8 @@ TEST(ResumeBelow, ACallThatEndsInTheDungeonResumesThere) {
     h.devices.line = {};
     h.type("n\r");
     h.run();
-    EXPECT_NE(h.received().find("Locked on, sending NOW.\r\n\r\n#############\r\n#:::::::::::#\r\n"), std::string::npos);
+    EXPECT_NE(h.received().find("Locked on, sending NOW.\r\n\r\n#############\r\n#:::::::::::#\r\n"),
+              std::string::npos);
 }
 
 }  // namespace

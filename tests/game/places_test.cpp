@@ -21,17 +21,17 @@ TEST_F(Places, AnnouncementsAndTheirColours) {
         char tile;
         const char* name;
         const char* colour;  // the sequence of the announcement
-    } cases[] = {{'H', "Homestead.", "35;40"}, {'T', "Town.", "33;40"},         {'C', "City.", "38;40"},
-                 {'@', "Fortress.", "36;40"},  {'D', "Dungeon.", "31;40"},      {'B', "Covered Bridge.", "37;40"},
-                 {'$', "Bank.", "32;40"},      {'e', "Exit.", "37;40"},         {'d', "Door.", "37;40"}};
+    } cases[] = {{'H', "Homestead.", "35;40"}, {'T', "Town.", "33;40"},    {'C', "City.", "38;40"},
+                 {'@', "Fortress.", "36;40"},  {'D', "Dungeon.", "31;40"}, {'B', "Covered Bridge.", "37;40"},
+                 {'$', "Bank.", "32;40"},      {'e', "Exit.", "37;40"},    {'d', "Door.", "37;40"}};
     call->output.colour_on = true;
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         call->output.text_colour = 7;
         std::string got = arrive(c.tile, "n\r");
-        EXPECT_EQ(got.substr(0, got.find("Dost")),
-                  "\x1b[" + std::string(c.colour) + "mYou have arrived at a " + c.name + "\r\x1b[0m\n\x1b[" + c.colour +
-                      "m\r\x1b[0m\n\x1b[" + c.colour + "m")
+        EXPECT_EQ(got.substr(0, got.find("Dost")), "\x1b[" + std::string(c.colour) + "mYou have arrived at a " +
+                                                       c.name + "\r\x1b[0m\n\x1b[" + c.colour + "m\r\x1b[0m\n\x1b[" +
+                                                       c.colour + "m")
             << c.tile;
     }
 }

@@ -13,7 +13,12 @@ namespace {
 TEST(SystemLog, OnlyPrintableAsciiReachesTheLog) {
     TempFolder folder;
     LogListener log(folder.file("log.sock"));
-    platform::log_to_system(std::string("/srv/a\x1b[2Jb\x7f" "c\x85" "d\x9b" "e\xff" "f\tg") + " \xe9t\xe9");
+    platform::log_to_system(std::string("/srv/a\x1b[2Jb\x7f"
+                                        "c\x85"
+                                        "d\x9b"
+                                        "e\xff"
+                                        "f\tg") +
+                            " \xe9t\xe9");
     auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("<11>")) << lines[0];

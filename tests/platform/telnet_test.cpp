@@ -68,15 +68,19 @@ TEST(TelnetLine, SubnegotiationsLineEndsAndByte255) {
     EXPECT_EQ(t.read(IAC + SB + NAWS + "\x00\x50\x00\x18" + IAC + SE + "ok"), "ok");
     EXPECT_EQ(t.read(std::string("y\r\0n\r\nq\r\r", 9)), "y\rn\rq\r\r");
     EXPECT_EQ(t.read(IAC + IAC + "z"), "\xffz");
-    t.line->write("a\xff" "b");
-    EXPECT_EQ(t.connection->output, "a\xff\xff" "b");
+    t.line->write(
+        "a\xff"
+        "b");
+    EXPECT_EQ(t.connection->output,
+              "a\xff\xff"
+              "b");
 }
 
 TEST(TelnetLine, TruncatedAndEndlessCommandsHoldNothing) {
     Telnet t(false);
     EXPECT_EQ(t.read(IAC), "");
     EXPECT_EQ(t.read(DO), "");
-    EXPECT_EQ(t.read(ECHO + "k"), "k");  // the command completed across reads
+    EXPECT_EQ(t.read(ECHO + "k"), "k");                           // the command completed across reads
     EXPECT_EQ(t.read(IAC + SB + std::string(1 << 20, 'x')), "");  // a megabyte of subnegotiation
     EXPECT_EQ(t.read(IAC + SE + "back"), "back");
     std::string flood;

@@ -123,7 +123,8 @@ TEST_F(Creation, ANameThatReadsAsAFreeSlotIsRefused) {
     EXPECT_EQ(p.name, "UNUSE");
     const std::string refusal = "That name belongs to the empty places of the Great Hall; choose another.\r\n";
     const std::string asked = "By what shalt thou be known? ";
-    const std::string expected = asked + "unused one\r\n" + refusal + asked + "UNUSEDX\r\n" + refusal + asked + "unuse\r\n";
+    const std::string expected =
+        asked + "unused one\r\n" + refusal + asked + "UNUSEDX\r\n" + refusal + asked + "unuse\r\n";
     EXPECT_NE(h.received().find(expected), std::string::npos) << h.received();
 }
 

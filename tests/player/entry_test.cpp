@@ -11,7 +11,8 @@ namespace {
 const std::string teleport =
     "Teleporting to Orvanth. \r\nContact made.\r\nPlease wait while we align the transmitter.\r\n\r\n"
     "Establishing beam trajectory...........Locked on, sending NOW.\r\n";
-const std::string creation_start = "Your crest is not in the Great Hall.\r\nWe'll enter it now and issue you a small tribute.\r\n";
+const std::string creation_start =
+    "Your crest is not in the Great Hall.\r\nWe'll enter it now and issue you a small tribute.\r\n";
 
 struct Entry : ::testing::Test {
     Harness h;
@@ -19,7 +20,9 @@ struct Entry : ::testing::Test {
         h.folder.write("map.dat", map_with({}));
         h.folder.write("dun1.dat", map_with({}));
     }
-    std::string after_colour() const { return h.received().substr(std::string("Do you want color graphics? <Y/N>n\r\n").size()); }
+    std::string after_colour() const {
+        return h.received().substr(std::string("Do you want color graphics? <Y/N>n\r\n").size());
+    }
 };
 
 // A known caller's entry on the same day, on a new day, and on the same
@@ -47,7 +50,8 @@ TEST_F(Entry, DailyRules) {
         fresh.write_roster({{c.slot, john}});
         fresh.type("n\rc\ry\r");
         EXPECT_EQ(fresh.run(), door::ExitStatus::normal) << c.last_date;
-        const std::string received = fresh.received().substr(std::string("Do you want color graphics? <Y/N>n\r\n").size());
+        const std::string received =
+            fresh.received().substr(std::string("Do you want color graphics? <Y/N>n\r\n").size());
         EXPECT_EQ(received.substr(0, teleport.size()), teleport) << c.last_date;
         EXPECT_EQ(fresh.call->slot, c.slot);
         auto saved = fresh.read_roster()[static_cast<std::size_t>(c.slot)];
@@ -96,10 +100,14 @@ TEST_F(Entry, DecidesFromTheRecordAsItIsOnceItsLockIsHeld) {
         std::string told;
         int slot;
     } cases[] = {
-        {"HERO1 slays NOBLE and camps", {{1, hero}, {3, slain}},
-         "Thou hast been slain by  Squire HERO1" + std::string(35, ' ') + "\r\n" + creation_start, 3},
-        {"NOBLE is removed and NEWBIE made in his slot", {{1, hero}, {3, character("NEWBIE", "NEW CALLER", 5, 5)}},
-         creation_start, 2},
+        {"HERO1 slays NOBLE and camps",
+         {{1, hero}, {3, slain}},
+         "Thou hast been slain by  Squire HERO1" + std::string(35, ' ') + "\r\n" + creation_start,
+         3},
+        {"NOBLE is removed and NEWBIE made in his slot",
+         {{1, hero}, {3, character("NEWBIE", "NEW CALLER", 5, 5)}},
+         creation_start,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meanwhile);
@@ -112,7 +120,8 @@ TEST_F(Entry, DecidesFromTheRecordAsItIsOnceItsLockIsHeld) {
         };
         fresh.type("n\r");
         fresh.run_step([&] { player::game_entry(call); });
-        const std::string received = fresh.received().substr(std::string("Do you want color graphics? <Y/N>n\r\n").size());
+        const std::string received =
+            fresh.received().substr(std::string("Do you want color graphics? <Y/N>n\r\n").size());
         EXPECT_EQ(received.substr(0, c.told.size()), c.told);
         EXPECT_EQ(call.slot, c.slot);
     }
@@ -127,7 +136,8 @@ TEST_F(Entry, ANewCallerFindingTheHallFullIsToldAtOnce) {
     const std::string told = "The Great Hall is full; this journey will not be recorded.\r\n" + creation_start;
     EXPECT_EQ(after_colour().substr(0, told.size()), told);
     ASSERT_EQ(h.devices.system_log.size(), 1u);
-    EXPECT_NE(h.devices.system_log[0].find("Herodb: all 10 slots are taken"), std::string::npos) << h.devices.system_log[0];
+    EXPECT_NE(h.devices.system_log[0].find("Herodb: all 10 slots are taken"), std::string::npos)
+        << h.devices.system_log[0];
 }
 
 TEST_F(Entry, SlainByADamagedSlotNumberCountsAsItsOwnDeath) {

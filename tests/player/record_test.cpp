@@ -21,14 +21,14 @@ std::string fixture_record() {
     bytes.replace(40, 40, "ALICE" + std::string(35, ' '));
     bytes.replace(80, 8, "12-24-19");
     for (std::size_t offset = 88; offset < 158; offset += 2) put16(bytes, offset, 0);
-    put16(bytes, 88, -1);      // home_y
-    put16(bytes, 100, 300);    // gold
-    put16(bytes, 104, 32767);  // experience
-    put16(bytes, 118, 3);      // weapon
-    put16(bytes, 134, 7);      // armour, Right Leg
-    put16(bytes, 146, 9);      // armour, Abdomen
-    put16(bytes, 150, -32768); // spell_points
-    put16(bytes, 156, 4242);   // reserved5
+    put16(bytes, 88, -1);       // home_y
+    put16(bytes, 100, 300);     // gold
+    put16(bytes, 104, 32767);   // experience
+    put16(bytes, 118, 3);       // weapon
+    put16(bytes, 134, 7);       // armour, Right Leg
+    put16(bytes, 146, 9);       // armour, Abdomen
+    put16(bytes, 150, -32768);  // spell_points
+    put16(bytes, 156, 4242);    // reserved5
     return bytes;
 }
 
@@ -79,7 +79,7 @@ TEST(Store16, RoundsHalvesToEvenAndClamps) {
     struct Case {
         double value;
         int stored;
-    } cases[] = {{2.5, 2},     {3.5, 4},       {-2.5, -2},        {0.49, 0},      {40000, 32767},
+    } cases[] = {{2.5, 2},         {3.5, 4},         {-2.5, -2},         {0.49, 0},     {40000, 32767},
                  {-40000, -32768}, {32767.4, 32767}, {-32768.6, -32768}, {1e30, 32767}, {-1e30, -32768}};
     for (const auto& c : cases) EXPECT_EQ(store16(c.value), c.stored) << c.value;
     EXPECT_EQ(store16(std::nan("")), 0);

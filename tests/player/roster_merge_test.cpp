@@ -10,13 +10,13 @@ namespace {
 TEST(Merge, FieldByField) {
     PlayerState base = test::character("ALICE", "ALICE", 10, 10);
     PlayerState mine = base, theirs = base;
-    mine.map_y = 11;         // only mine
-    theirs.map_x = 12;       // only theirs
-    mine.gold = 100;         // both: changes add
+    mine.map_y = 11;    // only mine
+    theirs.map_x = 12;  // only theirs
+    mine.gold = 100;    // both: changes add
     theirs.gold = 30;
     mine.experience = 50;
     theirs.experience = 5;
-    mine.hit_points = 3;     // both: mine wins
+    mine.hit_points = 3;  // both: mine wins
     theirs.hit_points = 9;
     theirs.name = "ALICE THE BRAVE";
     auto merged = merge_player(base, mine, theirs);
@@ -67,7 +67,8 @@ TEST(Merge, ANewCharacterMovesWhenItsSlotWasTaken) {
 TEST(Merge, ANewCharacterWithNoRoomLeftIsNotSaved) {
     Roster base = free_roster(), mine = base, theirs = base;
     mine[1] = test::character("NEWBIE", "JOHN SMITH", 12, 12);
-    for (int r = 1; r <= 10; ++r) theirs[static_cast<std::size_t>(r)] = test::character("X", "OWNER" + std::to_string(r), 1, 1);
+    for (int r = 1; r <= 10; ++r)
+        theirs[static_cast<std::size_t>(r)] = test::character("X", "OWNER" + std::to_string(r), 1, 1);
     auto merged = merge_roster(base, mine, theirs, 1);
     EXPECT_EQ(merged.slot, 0);
     EXPECT_EQ(merged.roster[1], theirs[1]);

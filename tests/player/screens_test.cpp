@@ -19,24 +19,24 @@ TEST(Screens, StatusOfALoadedCharacter) {
     p.experience = 400;
     p.spell_points = 7;
     player::show_status(call);
-    EXPECT_EQ(h.received(),
-              "Name         : ALICE" + std::string(35, ' ') + "\r\n"
-              "Level        : Steward\r\n"
-              "Strength     :  15\r\n"
-              "Dexterity    :  15\r\n"
-              "Constitution :  15\r\n"
-              "Intellegence :  15\r\n"
-              "Hit Points   :  15\r\n"
-              "Experience   :  400\r\n"
-              "Turns        :  50\r\n"
-              "Food         :  35\r\n"
-              "Water        :  4\r\n"
-              "Fight/Flee   : Fight\r\n"
-              "Weapon       : Dagger\r\n"
-              "Gold held    : -3\r\n"
-              "Gold in bank :  120\r\n"
-              "Spell Points :  7\r\n"
-              "Spells       :  2\r\n");
+    EXPECT_EQ(h.received(), "Name         : ALICE" + std::string(35, ' ') +
+                                "\r\n"
+                                "Level        : Steward\r\n"
+                                "Strength     :  15\r\n"
+                                "Dexterity    :  15\r\n"
+                                "Constitution :  15\r\n"
+                                "Intellegence :  15\r\n"
+                                "Hit Points   :  15\r\n"
+                                "Experience   :  400\r\n"
+                                "Turns        :  50\r\n"
+                                "Food         :  35\r\n"
+                                "Water        :  4\r\n"
+                                "Fight/Flee   : Fight\r\n"
+                                "Weapon       : Dagger\r\n"
+                                "Gold held    : -3\r\n"
+                                "Gold in bank :  120\r\n"
+                                "Spell Points :  7\r\n"
+                                "Spells       :  2\r\n");
 }
 
 TEST(Screens, NamesOutsideTheTablesShowTheNearestEntry) {

@@ -33,14 +33,21 @@ TEST_F(Bank, Transactions) {
         const char* answer;
         int gold_after, bank_after;
     } cases[] = {
-        {"w\r", 10, 0, denied, 10, 0},          {"d\r", 0, 10, denied, 0, 10},
-        {"x\r", 10, 10, denied, 10, 10},        {"d\r10\r", 10, 0, thanks, 0, 10},
-        {"d\r11\r", 10, 0, smiles, 10, 0},      {"d\rten\r", 10, 0, smiles, 10, 0},
-        {"d\r-5\r", 10, 0, smiles, 10, 0},      {"d\r1.5\r", 11, 0, thanks, 10, 2},
-        {"w\r7\r", 3, 7, thanks, 10, 0},        {"w\r8\r", 3, 7, smiles, 3, 7},
+        {"w\r", 10, 0, denied, 10, 0},
+        {"d\r", 0, 10, denied, 0, 10},
+        {"x\r", 10, 10, denied, 10, 10},
+        {"d\r10\r", 10, 0, thanks, 0, 10},
+        {"d\r11\r", 10, 0, smiles, 10, 0},
+        {"d\rten\r", 10, 0, smiles, 10, 0},
+        {"d\r-5\r", 10, 0, smiles, 10, 0},
+        {"d\r1.5\r", 11, 0, thanks, 10, 2},
+        {"w\r7\r", 3, 7, thanks, 10, 0},
+        {"w\r8\r", 3, 7, smiles, 3, 7},
         // The receiving field cannot hold more than 32767: refused, nothing lost.
-        {"d\r1\r", 10, 32767, smiles, 10, 32767}, {"w\r10\r", 32760, 100, smiles, 32760, 100},
-        {"w\r7\r", 32760, 100, thanks, 32767, 93},  {"d\r0.4\r", 10, 32767, thanks, 10, 32767},
+        {"d\r1\r", 10, 32767, smiles, 10, 32767},
+        {"w\r10\r", 32760, 100, smiles, 32760, 100},
+        {"w\r7\r", 32760, 100, thanks, 32767, 93},
+        {"d\r0.4\r", 10, 32767, thanks, 10, 32767},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));

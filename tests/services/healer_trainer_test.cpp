@@ -16,10 +16,12 @@ const std::string menu = "\r\nDost thou <H>eal wounds, <T>rain or <L>eave? ";
 TEST_F(Healer, HealingTranscript) {
     hero().gold = 26;
     hero().hit_points = 10;
-    EXPECT_TRUE(visit("h\r1\r").starts_with(menu + "h\r\nYou are greeted by a robed figure, who states.\r\n"
-                                                   "Healing costs  25 per point.\r\n"
-                                                   "How many shall you purchase ? < 5>1\r\n"
-                                                   "You are filled with a sense of warmth.\r\n" + menu + "l\r\n\r\n#####"));
+    EXPECT_TRUE(visit("h\r1\r").starts_with(menu +
+                                            "h\r\nYou are greeted by a robed figure, who states.\r\n"
+                                            "Healing costs  25 per point.\r\n"
+                                            "How many shall you purchase ? < 5>1\r\n"
+                                            "You are filled with a sense of warmth.\r\n" +
+                                            menu + "l\r\n\r\n#####"));
     EXPECT_EQ(hero().hit_points, 11);
     EXPECT_EQ(hero().gold, 1);
 }
@@ -31,10 +33,10 @@ TEST_F(Healer, Healing) {
         int gold_after, hit_points_after;
         bool refused;
     } cases[] = {
-        {1, 25, 10, "", 25, 10, true},   {1, 26, 15, "", 26, 15, true},   {1, 200, 10, "", 75, 15, false},
-        {1, 100, 10, "", 100, 10, false}, {1, 100, 10, "1.5", 62, 12, false}, {1, 100, 10, "6", 100, 10, false},
+        {1, 25, 10, "", 25, 10, true},     {1, 26, 15, "", 26, 15, true},      {1, 200, 10, "", 75, 15, false},
+        {1, 100, 10, "", 100, 10, false},  {1, 100, 10, "1.5", 62, 12, false}, {1, 100, 10, "6", 100, 10, false},
         {1, 100, 10, "0", 100, 10, false}, {1, 100, 10, "-2", 100, 10, false}, {1, 100, 10, "x", 100, 10, false},
-        {2, 100, 10, "2", 100, 10, false}, {2, 101, 10, "2", 1, 12, false},  {0, 26, 14, "", 1, 15, false},
+        {2, 100, 10, "2", 100, 10, false}, {2, 101, 10, "2", 1, 12, false},    {0, 26, 14, "", 1, 15, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
@@ -72,7 +74,7 @@ TEST_F(Healer, TrainingRefusals) {
         std::string amount;
         bool refused;
         int experience_after;
-    } cases[] = {{2, 200, 100, "", true, 200},  {1, 100, 100, "", true, 100},  {1, 250, 10, "1", false, 250},
+    } cases[] = {{2, 200, 100, "", true, 200},   {1, 100, 100, "", true, 100},   {1, 250, 10, "1", false, 250},
                  {1, 250, 100, "3", false, 250}, {1, 250, 100, "0", false, 250}, {0, 150, 100, "1\ra\rd", false, 50}};
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
@@ -87,7 +89,8 @@ TEST_F(Healer, TrainingRefusals) {
 
 TEST_F(Healer, PardonAndLeave) {
     std::string got = visit("x\r\r");
-    EXPECT_TRUE(got.starts_with(menu + "x\r\nPardon, sire?\r\n\r\n" + menu + "\r\nPardon, sire?\r\n\r\n" + menu + "l\r\n"));
+    EXPECT_TRUE(
+        got.starts_with(menu + "x\r\nPardon, sire?\r\n\r\n" + menu + "\r\nPardon, sire?\r\n\r\n" + menu + "l\r\n"));
     EXPECT_FALSE(ended.has_value());
 }
 

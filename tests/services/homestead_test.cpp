@@ -48,7 +48,8 @@ TEST_F(Home, CampRestoresSavesAndEnds) {
     hero().water = 0;
     hero().hidden = 1;
     EXPECT_TRUE(visit("?\rc\rn\rc\ry\r")
-                    .starts_with(menu + "?\r\n" + menu + "c\r\nConfirm. <Y/N>n\r\n" + menu + "c\r\nConfirm. <Y/N>y\r\n"
+                    .starts_with(menu + "?\r\n" + menu + "c\r\nConfirm. <Y/N>n\r\n" + menu +
+                                 "c\r\nConfirm. <Y/N>y\r\n"
                                  "Returning to Test BBS\r\n"));
     EXPECT_EQ(ended, door::ExitStatus::normal);
     auto saved = h.read_roster()[1];

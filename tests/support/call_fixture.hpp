@@ -50,7 +50,7 @@ struct CallFixture : ::testing::Test {
     // The caller types `replies`, then the operation runs until it returns or
     // the call ends; the bytes the caller received meanwhile.
     std::string run(const std::string& replies, const std::function<void(combat::Call&)>& operation) {
-        h.devices.line = {};  // a fresh line: the last run may have hung up
+        h.devices.line = {};              // a fresh line: the last run may have hung up
         call->input.line_unread.clear();  // and nothing typed ahead on the old one
         h.type(replies);
         ended = h.run_step([&] { operation(*call); });

@@ -146,12 +146,13 @@ int run_command(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void prepare_remote_folder(const Installation& installation, const std::string& folder,
-                           const std::string& idle_minutes, const std::string& time_limit) {
-    write_file(folder + "/DOOR.DEF",
-               "Ada\r\nLovelace\r\nDORINFO1.DEF\r\nCOM1\r\nTest BBS\r\nx\r\n" + idle_minutes + "\r\n" + time_limit + "\r\n");
-    write_file(folder + "/DORINFO1.DEF",
-               "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\nJOHN\r\nSMITH\r\nTown\r\n1\r\n30\r\n60\r\n");
+void prepare_remote_folder(const Installation& installation, const std::string& folder, const std::string& idle_minutes,
+                           const std::string& time_limit) {
+    write_file(folder + "/DOOR.DEF", "Ada\r\nLovelace\r\nDORINFO1.DEF\r\nCOM1\r\nTest BBS\r\nx\r\n" + idle_minutes +
+                                         "\r\n" + time_limit + "\r\n");
+    write_file(
+        folder + "/DORINFO1.DEF",
+        "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\nJOHN\r\nSMITH\r\nTown\r\n1\r\n30\r\n60\r\n");
     run_command("cd '" + folder + "' && '" + installation.rosterinit + "'");
     for (const char* name : {"map.dat", "dun1.dat", "mon.dat"})
         run_command("cp '" + installation.data + "/" + name + "' '" + folder + "/'");

@@ -76,9 +76,7 @@ class ScriptedConsole final : public platform::Console {
 public:
     explicit ScriptedConsole(ConsoleState& state) : state_(state) {}
     bool headless() const override { return false; }
-    void write(std::string_view text) override {
-        (status_ ? state_.status_line : state_.screen).append(text);
-    }
+    void write(std::string_view text) override { (status_ ? state_.status_line : state_.screen).append(text); }
     void new_line() override {
         if (status_) status_ = false;
         else state_.screen += '\n';

@@ -43,8 +43,8 @@ private:
 };
 
 struct LineState {
-    std::string input;      // bytes the caller has typed and the door has not read
-    std::string received;   // bytes the caller has received
+    std::string input;     // bytes the caller has typed and the door has not read
+    std::string received;  // bytes the caller has received
     bool carrier = true;
     bool closed = false;
 };
@@ -90,7 +90,8 @@ public:
         auto found = handles.find(fd);
         return found == handles.end() ? platform::HandleKind::other : found->second;
     }
-    std::unique_ptr<platform::Line> open_handle(int fd, platform::HandleKind kind, long speed, bool seven_even_one) override;
+    std::unique_ptr<platform::Line> open_handle(int fd, platform::HandleKind kind, long speed,
+                                                bool seven_even_one) override;
     std::unique_ptr<platform::Line> open_stdio() override;
     void raise_dtr(const std::string& port) override { dtr_raised.push_back(port); }
     void wait_for_input(platform::Line*, platform::Console&, double timeout_seconds) override;
@@ -123,8 +124,8 @@ private:
 
 struct DoorFiles {
     std::vector<std::string> door_def{"Ada", "Lovelace", "DORINFO1.DEF", "COM1", "Test BBS", "x", "5", "60"};
-    std::vector<std::string> drop{"Test BBS", "Ada", "Lovelace", "COM1", "2400 BAUD,N,8,1", " 0",
-                                  "JOHN",     "SMITH", "Town",  "1",    "30",  "60"};
+    std::vector<std::string> drop{"Test BBS", "Ada", "Lovelace", "COM1", "2400 BAUD,N,8,1", " 0", "JOHN", "SMITH",
+                                  "Town",     "1",   "30",       "60"};
 };
 
 // One call in a temporary folder.

@@ -68,8 +68,8 @@ TEST_F(MapWindow, SightRollDecidesTheHiddenMonsters) {
     struct Case {
         int intelligence, sight;
         const char* row;
-    } cases[] = {{15, 15, "#   M P   m:#"}, {15, 16, "#     P   m:#"}, {200, 200, "#   M P   m:#"},
-                 {0, 1, "#     P   m:#"}};
+    } cases[] = {
+        {15, 15, "#   M P   m:#"}, {15, 16, "#     P   m:#"}, {200, 200, "#   M P   m:#"}, {0, 1, "#     P   m:#"}};
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         h.devices.line.received.clear();
@@ -111,7 +111,8 @@ TEST_F(MapWindow, OverlayOfOtherCharactersAndHomesteads) {
     auto home_over = character("HOMER", "G", 13, 14);
     home_over.home_y = 5;
     home_over.home_x = 5;
-    h.write_roster({{1, camper}, {2, hider}, {3, dead}, {4, me}, {5, below}, {6, twin_low}, {7, twin_high}, {8, home_over}});
+    h.write_roster(
+        {{1, camper}, {2, hider}, {3, dead}, {4, me}, {5, below}, {6, twin_low}, {7, twin_high}, {8, home_over}});
     player::load_roster(*call);
     call->slot = 4;
     h.folder.write("map.dat", map_with({{20, 30, 'T'}}));

@@ -34,7 +34,7 @@ TEST_F(Movement, EachDirection) {
     struct Case {
         const char* reply;
         int row, column;
-    } cases[] = {{"n", 49, 50}, {"s", 51, 50}, {"w", 50, 49}, {"e", 50, 51}, {"nw", 49, 49},
+    } cases[] = {{"n", 49, 50},  {"s", 51, 50},  {"w", 50, 49},  {"e", 50, 51},   {"nw", 49, 49},
                  {"ne", 49, 51}, {"sw", 51, 49}, {"se", 51, 51}, {"seq", 51, 51}, {"n s", 49, 50}};
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
@@ -49,14 +49,16 @@ TEST_F(Movement, EdgesRefuseTheirDirections) {
     struct Case {
         int row, column;
         std::vector<const char*> refused;
-    } cases[] = {{1, 50, {"n", "nw", "ne"}}, {50, 100, {"e", "ne", "se"}}, {100, 50, {"s", "sw", "se"}},
+    } cases[] = {{1, 50, {"n", "nw", "ne"}},
+                 {50, 100, {"e", "ne", "se"}},
+                 {100, 50, {"s", "sw", "se"}},
                  {50, 1, {"w", "nw", "sw"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - &cases[0]));
         for (const char* direction : c.refused) {
             place(c.row, c.column, map_with({}));
-            EXPECT_EQ(move(std::string(direction) + "\r"), "\r\nEnter direction, please. - " + std::string(direction) +
-                                                                "\r\nTerrain Impassable\r\n");
+            EXPECT_EQ(move(std::string(direction) + "\r"),
+                      "\r\nEnter direction, please. - " + std::string(direction) + "\r\nTerrain Impassable\r\n");
             EXPECT_EQ(where(), std::make_pair(c.row, c.column));
             EXPECT_EQ(call->player().turns, 50);
         }

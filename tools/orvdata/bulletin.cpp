@@ -59,7 +59,8 @@ bool read_hall(const std::string& bytes, Hall& hall, std::string& problem) {
     std::vector<std::pair<int, PlayerState>> living, fallen;
     std::vector<PlayerState> slots(player::roster_records + 1);
     for (std::size_t r = 1; r <= player::roster_records; ++r) {
-        slots[r] = player::decode_record(std::string_view(bytes).substr(player::record_size * (r - 1), player::record_size));
+        slots[r] =
+            player::decode_record(std::string_view(bytes).substr(player::record_size * (r - 1), player::record_size));
         if (!looks_like_a_record(slots[r])) {
             problem = "is not a player file: record " + std::to_string(r) + " holds no date";
             return false;
@@ -128,24 +129,25 @@ bool roster_bulletin(const std::string& bytes, bool ansi, std::string& out, std:
 bool roster_page(const std::string& bytes, std::string& out, std::string& problem) {
     Hall hall;
     if (!read_hall(bytes, hall, problem)) return false;
-    out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-          "<title>The Great Hall of Orvanth</title>\n<style>\n"
-          "body { background: #000; color: #aaa; font-family: monospace; margin: 2em; }\n"
-          "h1 { color: #0aa; font-size: 1.4em; } h2 { color: #a00; font-size: 1.1em; }\n"
-          "th { color: #a50; text-align: left; padding-right: 1.5em; } td { padding-right: 1.5em; }\n"
-          "td.n { text-align: right; } li { color: #a0a; }\n</style>\n</head>\n<body>\n"
-          "<h1>The Great Hall of Orvanth</h1>\n";
+    out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>The Great Hall of Orvanth</title>\n<style>\n"
+        "body { background: #000; color: #aaa; font-family: monospace; margin: 2em; }\n"
+        "h1 { color: #0aa; font-size: 1.4em; } h2 { color: #a00; font-size: 1.1em; }\n"
+        "th { color: #a50; text-align: left; padding-right: 1.5em; } td { padding-right: 1.5em; }\n"
+        "td.n { text-align: right; } li { color: #a0a; }\n</style>\n</head>\n<body>\n"
+        "<h1>The Great Hall of Orvanth</h1>\n";
     if (hall.living.empty()) {
         out += "<p>No one walks Orvanth.</p>\n";
     } else {
-        out += "<table>\n<tr><th>Name</th><th>Title</th><th>Level</th><th>Experience</th><th>Gold</th><th>Bank</th>"
-               "<th>F/F</th><th>Homestead</th></tr>\n";
+        out +=
+            "<table>\n<tr><th>Name</th><th>Title</th><th>Level</th><th>Experience</th><th>Gold</th><th>Bank</th>"
+            "<th>F/F</th><th>Homestead</th></tr>\n";
         for (const auto& p : hall.living)
             out += "<tr><td>" + html_text(p.name) + "</td><td>" + html_text(p.title) + "</td><td class=\"n\">" +
                    std::to_string(p.level) + "</td><td class=\"n\">" + std::to_string(p.experience) +
-                   "</td><td class=\"n\">" + std::to_string(p.gold) + "</td><td class=\"n\">" +
-                   std::to_string(p.bank) + "</td><td>" + p.fight_flee + "</td><td>" + html_text(p.home) +
-                   "</td></tr>\n";
+                   "</td><td class=\"n\">" + std::to_string(p.gold) + "</td><td class=\"n\">" + std::to_string(p.bank) +
+                   "</td><td>" + p.fight_flee + "</td><td>" + html_text(p.home) + "</td></tr>\n";
         out += "</table>\n";
     }
     if (!hall.fallen.empty()) {

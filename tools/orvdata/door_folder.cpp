@@ -78,8 +78,9 @@ bool is_minutes(const std::string& value) {
 // A word the shell reads back as it stands: quoted when it holds anything
 // but letters, digits and / . _ - +.
 std::string shell_word(const std::string& text) {
-    if (!text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+") ==
-                             std::string::npos)
+    if (!text.empty() &&
+        text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+") ==
+            std::string::npos)
         return text;
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -127,8 +128,8 @@ bool holds_data(const std::string& folder) {
 
 // What is wrong with a data file before it is copied; empty when nothing is.
 std::string data_problem(const std::string& name, const std::string& bytes) {
-    const std::size_t wanted = std::string(name) == combat::monster_file ? combat::monster_count * combat::monster_name_width
-                                                               : map_file_size;
+    const std::size_t wanted =
+        std::string(name) == combat::monster_file ? combat::monster_count * combat::monster_name_width : map_file_size;
     if (bytes.size() < wanted)
         return std::to_string(bytes.size()) + " bytes, where the game reads " + std::to_string(wanted);
     for (std::size_t at = 0; at < wanted; ++at) {
@@ -149,7 +150,8 @@ std::string door_program(const std::string& program_path) {
 
 std::string find_data_folder(const std::string& program_path) {
     const std::string here = executable_folder(program_path);
-    for (const std::string& folder : {here + "/../share/games/orvanth", here + "/data", std::string(ORV_INSTALLED_DATA)})
+    for (const std::string& folder :
+         {here + "/../share/games/orvanth", here + "/data", std::string(ORV_INSTALLED_DATA)})
         if (holds_data(folder)) return folder;
     return {};
 }
@@ -178,7 +180,8 @@ int set_up_door_folder(const SetupRequest& request) {
     files.emplace_back("DOOR.DEF", door_def(request));
     // Under a host the host writes the drop file for each caller.
     const bool local = request.port == "COM0";
-    if (local && request.drop_file.find('/') == std::string::npos) files.emplace_back(request.drop_file, sample_drop_file);
+    if (local && request.drop_file.find('/') == std::string::npos)
+        files.emplace_back(request.drop_file, sample_drop_file);
 
     // Everything is written beside its place first and renamed in only when
     // the player file is ready too.
@@ -211,8 +214,8 @@ int set_up_door_folder(const SetupRequest& request) {
         }
     }
     if (local) {
-        std::cout << "orvdata: wrote map.dat, dun1.dat, mon.dat, a fresh Herodb, and a DOOR.DEF and " << request.drop_file
-                  << " for\nlocal play into " << folder << "\nStart a local game there with: cd "
+        std::cout << "orvdata: wrote map.dat, dun1.dat, mon.dat, a fresh Herodb, and a DOOR.DEF and "
+                  << request.drop_file << " for\nlocal play into " << folder << "\nStart a local game there with: cd "
                   << shell_word(platform::absolute_path(folder)) << " && " << shell_word(door_program(request.program))
                   << " 1\n";
     } else {

@@ -48,7 +48,8 @@ MapSource read_map_source(const std::string& file, const std::string& text, Chec
     int lines = 0;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
-        std::string_view row = std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string_view row =
+            std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
         start = end == std::string::npos ? text.size() : end + 1;
         if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
         int line = ++lines;
@@ -56,10 +57,12 @@ MapSource read_map_source(const std::string& file, const std::string& text, Chec
             auto c = static_cast<unsigned char>(row[k]);
             int column = static_cast<int>(k + 1);
             if (c < 32 || c >= 127) {
-                result.add_error({file, line, column, "byte " + std::to_string(c) + " would not show on a caller's screen"});
+                result.add_error(
+                    {file, line, column, "byte " + std::to_string(c) + " would not show on a caller's screen"});
             } else if (!world::tile_for(static_cast<char>(c))) {
-                result.add_warning({file, line, column,
-                    std::string("code '") + static_cast<char>(c) + "' is not in the tile alphabet; it is impassable"});
+                result.add_warning(
+                    {file, line, column,
+                     std::string("code '") + static_cast<char>(c) + "' is not in the tile alphabet; it is impassable"});
             }
         }
         if (row.size() != size)
@@ -67,8 +70,7 @@ MapSource read_map_source(const std::string& file, const std::string& text, Chec
         // Rows past the hundredth are only counted: the file is refused anyway.
         if (line <= size) source.rows.emplace_back(row);
     }
-    if (lines != size)
-        result.add_error({file, 0, 0, "has " + std::to_string(lines) + " lines, not 100"});
+    if (lines != size) result.add_error({file, 0, 0, "has " + std::to_string(lines) + " lines, not 100"});
     return source;
 }
 
@@ -82,9 +84,11 @@ void check_world(const MapSource& world, const MapSource& dungeon, CheckResult& 
         for (int x = 1; x <= size; ++x) {
             char above = cell(world, y, x), below = cell(dungeon, y, x);
             if (above == 'D' && below != 'e')
-                result.add_error({world.file, y, x, "Dungeon entrance without an Exit 'e' at the same cell of " + dungeon.file});
+                result.add_error(
+                    {world.file, y, x, "Dungeon entrance without an Exit 'e' at the same cell of " + dungeon.file});
             if (below == 'e' && above != 'D')
-                result.add_error({dungeon.file, y, x, "Exit without a Dungeon entrance 'D' at the same cell of " + world.file});
+                result.add_error(
+                    {dungeon.file, y, x, "Exit without a Dungeon entrance 'D' at the same cell of " + world.file});
             bool start_area = y >= start_first && y <= start_last && x >= start_first && x <= start_last;
             if (start_area && above != '\0' && impassable(above))
                 result.add_error({world.file, y, x, "impassable cell in the start area (rows and columns 10 to 20)"});

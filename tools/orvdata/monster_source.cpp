@@ -20,20 +20,20 @@ std::vector<std::string> read_monster_source(const std::string& file, const std:
             auto c = static_cast<unsigned char>(name[k]);
             if (c < 32 || c >= 127) {
                 result.add_error({file, line, static_cast<int>(k + 1),
-                    "byte " + std::to_string(c) + " would not show on a caller's screen"});
+                                  "byte " + std::to_string(c) + " would not show on a caller's screen"});
                 shown = false;
             }
         }
         if (name.find_first_not_of(' ') == std::string::npos)
             result.add_error({file, line, 0, "a monster needs a name"});
         else if (name.size() > monster_name_width)
-            result.add_error({file, line, 0,
-                "name has " + std::to_string(name.size()) + " bytes, at most 20 fit in mon.dat"});
+            result.add_error(
+                {file, line, 0, "name has " + std::to_string(name.size()) + " bytes, at most 20 fit in mon.dat"});
         names.push_back(name);
     }
     if (names.size() != monster_count)
-        result.add_error({file, 0, 0,
-            "has " + std::to_string(names.size()) + " names, not 100 (ten for each level 1 to 10)"});
+        result.add_error(
+            {file, 0, 0, "has " + std::to_string(names.size()) + " names, not 100 (ten for each level 1 to 10)"});
     return names;
 }
 

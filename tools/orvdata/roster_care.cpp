@@ -150,7 +150,8 @@ int prune_characters(const std::string& path, const std::string& days_text, bool
         return refuse("--idle " + days_text + ": give a whole number of days");
     int days = std::stoi(days_text);
     if (days > 365)
-        return refuse("--idle " + days_text + ": the player file keeps only the month and day of a last entry, so "
+        return refuse("--idle " + days_text +
+                      ": the player file keeps only the month and day of a last entry, so "
                       "at most 365 days can be told apart");
     player::Roster roster;
     std::string problem;

@@ -72,13 +72,15 @@ TEST(Orvdata, Refusals) {
     auto exit_only = dungeon;
     exit_only[29][39] = 'e';
     EXPECT_EQ(check(world, exit_only).errors(),
-              std::vector<std::string>{"dungeon.txt:30:40: Exit without a Dungeon entrance 'D' at the same cell of world.txt"});
+              std::vector<std::string>{
+                  "dungeon.txt:30:40: Exit without a Dungeon entrance 'D' at the same cell of world.txt"});
     EXPECT_TRUE(check(entrance, exit_only).result.errors.empty());
 
     auto blocked = world;
     blocked[14][19] = '^';
-    EXPECT_EQ(check(blocked, dungeon).errors(),
-              std::vector<std::string>{"world.txt:15:20: impassable cell in the start area (rows and columns 10 to 20)"});
+    EXPECT_EQ(
+        check(blocked, dungeon).errors(),
+        std::vector<std::string>{"world.txt:15:20: impassable cell in the start area (rows and columns 10 to 20)"});
     blocked[14][19] = ' ';
     blocked[20][20] = '^';  // just outside
     EXPECT_TRUE(check(blocked, dungeon).result.errors.empty());
@@ -90,7 +92,8 @@ TEST(Orvdata, UnknownPrintableCodesOnlyWarn) {
     auto checked = check(world, dungeon);
     EXPECT_TRUE(checked.result.errors.empty());
     ASSERT_EQ(checked.result.warnings.size(), 1u);
-    EXPECT_EQ(checked.result.warnings[0].text(), "world.txt:51:51: code 'Z' is not in the tile alphabet; it is impassable");
+    EXPECT_EQ(checked.result.warnings[0].text(),
+              "world.txt:51:51: code 'Z' is not in the tile alphabet; it is impassable");
     world[15][15] = 'Z';
     EXPECT_EQ(check(world, dungeon).result.errors.size(), 1u);
 }
@@ -188,7 +191,8 @@ TEST(Orvdata, EachRefusalSaysWhy) {
     struct Case {
         std::string words, says;
     } cases[] = {
-        {"show " + folder.file("Herodb"), folder.file("Herodb") + " is not a data file orvdata shows (map.dat, dun1.dat or mon.dat)"},
+        {"show " + folder.file("Herodb"),
+         folder.file("Herodb") + " is not a data file orvdata shows (map.dat, dun1.dat or mon.dat)"},
         {"show " + folder.file("map.dat"), folder.file("map.dat") + " is empty"},
         {"show " + folder.file("dun1.dat"), "cannot read " + folder.file("dun1.dat") + ": No such file or directory"},
         {"roster " + folder.file("none"), "cannot read " + folder.file("none") + ": No such file or directory"},
@@ -265,7 +269,8 @@ TEST(Orvdata, MonsterRefusals) {
               std::vector<std::string>{"monsters.txt: has 101 names, not 100 (ten for each level 1 to 10)"});
     std::string lines = hundred;
     lines.replace(0, 7, "A name of twenty-one!");  // 21 bytes
-    EXPECT_EQ(check_monsters(lines), std::vector<std::string>{"monsters.txt:1: name has 21 bytes, at most 20 fit in mon.dat"});
+    EXPECT_EQ(check_monsters(lines),
+              std::vector<std::string>{"monsters.txt:1: name has 21 bytes, at most 20 fit in mon.dat"});
     lines = hundred;
     lines.replace(0, 7, "Be\tast");
     EXPECT_EQ(check_monsters(lines),
