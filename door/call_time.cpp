@@ -30,8 +30,13 @@ std::string date_text(Link& link) {
     return buffer;
 }
 
+double effective_time_limit(double configured_minutes, double host_minutes_left) {
+    return host_minutes_left > 0 && host_minutes_left < configured_minutes ? host_minutes_left : configured_minutes;
+}
+
 void start_call_clock(Link& link) {
-    link.timing.call_end = call_time(link) + 60 * link.config.time_limit_minutes;
+    link.timing.call_end =
+        call_time(link) + 60 * effective_time_limit(link.config.time_limit_minutes, link.timing.host_minutes_left);
     link.timing.clock_running = true;
 }
 

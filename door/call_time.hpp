@@ -23,4 +23,8 @@ std::string date_text(Link& link);         // mm-dd-yyyy
 // The end of the call, from the time limit.
 void start_call_clock(Link& link);
 
+// The call's limit in minutes: DOOR.DEF's, or the minutes the host says are
+// left when those are fewer; none left (0 or less) sets no limit of its own.
+double effective_time_limit(double configured_minutes, double host_minutes_left);
+
 }  // namespace orv::door

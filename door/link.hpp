@@ -69,6 +69,9 @@ struct InputState {
 // The call clock's part (call_clock.cpp).
 struct TimingState {
     double call_end = 0;
+    // The minutes the host says the caller has left (0 or less: no limit of
+    // its own); the call's limit is the smaller of this and DOOR.DEF's.
+    double host_minutes_left = 0;
     bool clock_running = false;
     bool warning_armed = true;
     int warned_minutes = 5;

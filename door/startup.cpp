@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "door/call_time.hpp"
-#include "door/door32.hpp"
+#include "door/drop_file.hpp"
 #include "door/exits.hpp"
 #include "door/link.hpp"
 #include "door/output.hpp"
@@ -96,14 +96,17 @@ void take_speed(Link& link, double speed) {
     if (link.state.speed_override != 0 && speed != 0) caller.line_speed_text = number_text(link.state.speed_override);
 }
 
-// The line a DOOR32.SYS names: a terminal or socket handed over, standard
-// input and output for a placeholder handle, or the port of DOOR.DEF.
-LineChoice door32_line(Link& link, const Door32Drop& drop) {
+// The line a drop file names: the port of DOOR.DEF, local play, a terminal
+// or socket handed over, or standard input and output for a placeholder
+// handle.
+LineChoice line_named(Link& link, const DropFile& drop) {
     LineChoice choice;
+    choice.seven_even_one = drop.seven_even_one;
+    if (drop.line == DropFile::Line::port || drop.line == DropFile::Line::local) return choice;
     auto kind = link.devices.handle_kind(drop.handle);
-    if (drop.comm_type == 1 && kind == platform::HandleKind::terminal) {
+    if (drop.line == DropFile::Line::handed_terminal && kind == platform::HandleKind::terminal) {
         choice.kind = LineChoice::Kind::handle;
-    } else if (drop.comm_type == 2) {
+    } else if (drop.line == DropFile::Line::handed_telnet) {
         choice.kind = kind == platform::HandleKind::socket ? LineChoice::Kind::handle : LineChoice::Kind::stdio;
         choice.speed_decides = false;
     }
@@ -112,56 +115,47 @@ LineChoice door32_line(Link& link, const Door32Drop& drop) {
     return choice;
 }
 
-void take_door32(Link& link, const Door32Drop& drop) {
+void take_drop_file(Link& link, const DropFile& drop) {
     auto& caller = link.caller;
-    split_caller_name(caller, drop.caller_name, "");
-    caller.framing_text = ",N,8,1,CS,DS,CD";
+    split_caller_name(caller, drop.first_field, drop.last_field);
+    caller.framing_text = drop.seven_even_one ? ",E,7,1,CS,DS,CD" : ",N,8,1,CS,DS,CD";
     take_speed(link, drop.speed);
-    if (!link.state.node_given) link.state.node_text = number_text(drop.node < 1 ? 1 : std::floor(drop.node));
-    if (drop.minutes_left > 0 && drop.minutes_left < link.config.time_limit_minutes)
-        link.config.time_limit_minutes = drop.minutes_left;
-    LineChoice choice = drop.comm_type == 0 ? LineChoice{} : door32_line(link, drop);
-    if (drop.comm_type == 0) caller.line_speed_text = number_text(0);
-    settle_line(link, choice);
+    if (drop.line == DropFile::Line::local) caller.line_speed_text = number_text(0);
+    if (!link.state.node_given && drop.node >= 1) link.state.node_text = number_text(std::floor(drop.node));
+    link.timing.host_minutes_left = drop.minutes_left;
+    settle_line(link, line_named(link, drop));
 }
 
-// `early` is a DOOR32.SYS read before the console step, if it could be.
-void read_drop_file(Link& link, const std::optional<Door32Drop>& early) {
+std::string drop_file_path(Link& link) { return platform::find_any_case(link.path(link.config.drop_file_path)); }
+
+// `early` is the drop file as read before the console step, if it was.
+void read_drop_file(Link& link, const std::optional<DropFile>& early) {
     link.state.step = StartupStep::drop_file;
-    const std::string path = platform::find_any_case(link.path(link.config.drop_file_path));
-    if (is_door32_name(link.config.drop_file_path)) return take_door32(link, early ? *early : read_door32(path));
-    auto lines = platform::read_lines(path, 12);
-    // A whole string, not a literal: g++ 12 at -O3 warns falsely (-Wrestrict) on the literal.
-    if (lines[3] == "COM0" || lines[3].empty()) lines[4] = std::string(1, '0');
-    auto& caller = link.caller;
-    split_caller_name(caller, lines[6], lines[7]);
-    bool seven_even_one = lines[4].find('E') != std::string::npos;
-    caller.framing_text = seven_even_one ? ",E,7,1,CS,DS,CD" : ",N,8,1,CS,DS,CD";
-    take_speed(link, numeric_value(lines[4]));
-    LineChoice choice;
-    choice.seven_even_one = seven_even_one;
-    settle_line(link, choice);
+    take_drop_file(link, early ? *early : drop_format_for(link.config.drop_file_path).read(drop_file_path(link)));
 }
 
-// A DOOR32.SYS is read before the console step, because a line on the
-// door's standard input and output leaves the sysop's terminal alone, as a
-// stdio port does. Any failure to read it is the drop-file step's to report.
-std::optional<Door32Drop> read_door32_early(Link& link) {
-    if (!is_door32_name(link.config.drop_file_path)) return std::nullopt;
+// A drop file whose line may be the door's own standard streams is read
+// before the console step, so the sysop's screen leaves those streams alone,
+// as a stdio port does. Any failure to read it is the drop-file step's to
+// report.
+std::optional<DropFile> read_drop_file_early(Link& link) {
+    const DropFormat& format = drop_format_for(link.config.drop_file_path);
+    if (!format.read_early) return std::nullopt;
     try {
-        return read_door32(platform::find_any_case(link.path(link.config.drop_file_path)));
+        return format.read(drop_file_path(link));
     } catch (const platform::DoorError&) {
         return std::nullopt;
     }
 }
 
-bool uses_stdio(Link& link, const std::optional<Door32Drop>& drop) {
-    return drop && drop->comm_type == 2 && link.devices.handle_kind(drop->handle) != platform::HandleKind::socket;
+bool uses_stdio(Link& link, const std::optional<DropFile>& drop) {
+    return drop && drop->line == DropFile::Line::handed_telnet &&
+           link.devices.handle_kind(drop->handle) != platform::HandleKind::socket;
 }
 
 // The caller's line is the terminal the door runs on: no console there.
-bool line_is_own_terminal(Link& link, const std::optional<Door32Drop>& drop) {
-    if (drop && drop->comm_type != 1) return false;
+bool line_is_own_terminal(Link& link, const std::optional<DropFile>& drop) {
+    if (drop && drop->line != DropFile::Line::handed_terminal) return false;
     int handle = drop && link.devices.handle_kind(drop->handle) == platform::HandleKind::terminal ? drop->handle : -1;
     return link.devices.is_own_terminal(link.config.com_port, handle);
 }
@@ -220,10 +214,10 @@ void start_door(Link& link) {
     read_command_line(link);
     read_configuration(link);
     if (!link.state.drop_file_override.empty()) link.config.drop_file_path = link.state.drop_file_override;
-    auto door32 = read_door32_early(link);
-    open_console(link, !link.devices.is_stdio(link.config.com_port) && !uses_stdio(link, door32) &&
-                           !line_is_own_terminal(link, door32));
-    read_drop_file(link, door32);
+    auto early = read_drop_file_early(link);
+    open_console(link, !link.devices.is_stdio(link.config.com_port) && !uses_stdio(link, early) &&
+                           !line_is_own_terminal(link, early));
+    read_drop_file(link, early);
     if (link.state.local_mode) {
         open_console(link, true);
         if (link.console->headless()) {

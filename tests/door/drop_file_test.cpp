@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/call_time.hpp"
 #include "tests/support/harness.hpp"
 
 namespace orv::test {
@@ -97,7 +98,10 @@ TEST_F(Door32, NodeTimeLimitAndNames) {
         call.devices.handles[5] = HandleKind::socket;
         ASSERT_FALSE(call.start());
         EXPECT_EQ(call.call->state.node_text, c.node_text);
-        EXPECT_DOUBLE_EQ(call.call->config.time_limit_minutes, c.limit);
+        EXPECT_DOUBLE_EQ(
+            door::effective_time_limit(call.call->config.time_limit_minutes, call.call->timing.host_minutes_left),
+            c.limit);
+        EXPECT_DOUBLE_EQ(call.call->config.time_limit_minutes, 60);  // the configuration stays as read
         EXPECT_EQ(call.call->caller.caller_first_name + " " + call.call->caller.caller_last_name, c.caller_name);
     }
 }

@@ -1,0 +1,75 @@
+#include "door/drop_file.hpp"
+
+#include <cmath>
+
+#include "door/text.hpp"
+#include "platform/error.hpp"
+#include "platform/files.hpp"
+
+namespace orv::door {
+namespace {
+
+std::string trimmed(const std::string& text) {
+    auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string file_name_of(const std::string& path) { return upper_cased(path.substr(path.find_last_of('/') + 1)); }
+
+bool is_door32_name(const std::string& path) { return file_name_of(path) == "DOOR32.SYS"; }
+bool any_name(const std::string&) { return true; }
+
+const DropFormat formats[] = {
+    {"DOOR32.SYS", is_door32_name, read_door32, true},
+    {"DORINFOx.DEF", any_name, read_dorinfo, false},
+};
+
+}  // namespace
+
+const DropFormat& drop_format_for(const std::string& path) {
+    for (const auto& format : formats)
+        if (format.is_named(path)) return format;
+    return formats[std::size(formats) - 1];
+}
+
+// Twelve lines: BBS name, sysop's first and last names, port, speed and
+// framing, a zero, the caller's first and last names, city, emulation,
+// security, minutes.
+DropFile read_dorinfo(const std::string& path) {
+    auto lines = platform::read_lines(path, 12);
+    DropFile drop;
+    // A whole string, not a literal: g++ 12 at -O3 warns falsely (-Wrestrict) on the literal.
+    if (lines[3] == "COM0" || lines[3].empty()) lines[4] = std::string(1, '0');
+    drop.first_field = lines[6];
+    drop.last_field = lines[7];
+    drop.seven_even_one = lines[4].find('E') != std::string::npos;
+    drop.speed = numeric_value(lines[4]);
+    return drop;
+}
+
+// Eleven lines: comm type, handle, speed, BBS name, user number, real name,
+// handle (the login), security, minutes left, emulation, node.
+DropFile read_door32(const std::string& path) {
+    auto lines = platform::read_lines(path, 11);
+    DropFile drop;
+    std::string type = trimmed(lines[0]);
+    if (type != "0" && type != "1" && type != "2")
+        throw platform::DoorError{platform::err::bad_file_name_or_number, path, 0,
+                                  "its first line, the comm type, is not 0, 1 or 2"};
+    drop.line = type == "0"   ? DropFile::Line::local
+                : type == "1" ? DropFile::Line::handed_terminal
+                              : DropFile::Line::handed_telnet;
+    double handle = numeric_value(lines[1]);
+    drop.handle = handle >= 0 && handle < 1e6 ? static_cast<int>(handle) : -1;
+    drop.speed = numeric_value(lines[2]);
+    // The handle (the login) names the caller: unique on every host, where
+    // a real name is whatever a new user typed, even another user's.
+    drop.first_field = trimmed(lines[6]);
+    if (drop.first_field.empty()) drop.first_field = trimmed(lines[5]);
+    drop.minutes_left = numeric_value(lines[8]);
+    drop.node = numeric_value(lines[10]);
+    return drop;
+}
+
+}  // namespace orv::door
