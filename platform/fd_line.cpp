@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/signals.hpp"
 
@@ -17,6 +18,8 @@ void raise_dtr_on(int fd) {
     int bits = TIOCM_DTR;
     ::ioctl(fd, TIOCMBIS, &bits);
 }
+
+constexpr auto carrier_interval = std::chrono::milliseconds(100);
 
 std::chrono::steady_clock::duration seconds(double value) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(value));
@@ -107,9 +110,24 @@ bool FdLine::take_input_while_waiting() {
 }
 
 void FdLine::write(std::string_view bytes) {
+    if (output_gone_) return;
+    gathered_.append(bytes);
+    if (gathered_.size() >= gather_limit) flush();
+}
+
+void FdLine::flush() {
+    if (gathered_.empty()) return;
+    std::string bytes = std::exchange(gathered_, {});
+    write_now(bytes);
+}
+
+void FdLine::write_now(std::string_view bytes) {
     std::size_t done = 0;
     auto last_progress = Clock::now();
-    while (done < bytes.size() && !hung_up_) {
+    // A caller who has hung up may still read what was said before it (a
+    // connection closed for sending only), so the bytes are tried until the
+    // output itself fails.
+    while (done < bytes.size() && !output_gone_) {
         ssize_t put = ::write(out_fd_, bytes.data() + done, bytes.size() - done);
         if (put > 0) {
             done += static_cast<std::size_t>(put);
@@ -118,10 +136,11 @@ void FdLine::write(std::string_view bytes) {
         }
         if (put < 0 && errno == EINTR) continue;
         if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!wait_to_write(last_progress)) return;
-            continue;
+            if (wait_to_write(last_progress)) continue;
+            output_gone_ = hung_up_;  // past the time limit only this output is dropped
+            return;
         }
-        hung_up_ = true;  // EPIPE, EIO and the like: the caller is gone
+        hung_up_ = output_gone_ = true;  // EPIPE, EIO and the like: the caller is gone
     }
 }
 
@@ -170,15 +189,21 @@ bool FdLine::peer_hung_up() {
 
 bool FdLine::carrier() {
     if (hung_up_ || closed_) return false;
+    // Looked at again a few times a second at most; a broken write or read
+    // is seen at once all the same.
+    auto now = Clock::now();
+    if (now - carrier_looked_ < carrier_interval) return carrier_seen_;
+    carrier_looked_ = now;
     if (modem_lines_) {
         int bits = 0;
-        if (::ioctl(in_fd_, TIOCMGET, &bits) == 0) return (bits & TIOCM_CAR) != 0;
+        if (::ioctl(in_fd_, TIOCMGET, &bits) == 0) return carrier_seen_ = (bits & TIOCM_CAR) != 0;
     }
-    return !peer_hung_up();
+    return carrier_seen_ = !peer_hung_up();
 }
 
 void FdLine::close() {
     if (closed_) return;
+    flush();
     closed_ = true;
     if (modem_lines_) raise_dtr_on(out_fd_);
     for (const auto& fd : handed_over_) fd.give_back();

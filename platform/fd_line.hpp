@@ -32,6 +32,7 @@ public:
     ~FdLine() override;
 
     void write(std::string_view bytes) override;
+    void flush() override;
     void set_write_limits(double deadline_seconds, double stall_seconds) override;
     int read_byte() override;
     std::string read_waiting() override;
@@ -50,11 +51,14 @@ private:
     bool peer_hung_up();
     // Waits until the line may take bytes; false when it must not wait longer.
     bool wait_to_write(Clock::time_point last_progress);
+    void write_now(std::string_view bytes);
 
     int in_fd_, out_fd_;
     bool owns_fds_;
     bool modem_lines_ = false;
     bool hung_up_ = false;
+    // The output itself failed or stalled: nothing more is written.
+    bool output_gone_ = false;
     bool closed_ = false;
     std::vector<HandedOver> handed_over_;
     Clock::time_point deadline_ = Clock::time_point::max();
@@ -65,6 +69,14 @@ private:
     // reply is bounded, so bytes beyond the limit are dropped.
     std::string held_;
     static constexpr std::size_t held_limit = 64 * 1024;
+    // What the door wrote since the last flush: a command's output goes out
+    // in one write, not one a line.
+    std::string gathered_;
+    static constexpr std::size_t gather_limit = 4096;
+    // The carrier and the peer's hang-up are looked at again only this
+    // often: looking costs a system call after every line of output.
+    Clock::time_point carrier_looked_{};
+    bool carrier_seen_ = true;
 };
 
 }  // namespace orv::platform

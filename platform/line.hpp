@@ -12,8 +12,12 @@ namespace orv::platform {
 class Line {
 public:
     virtual ~Line() = default;
-    // Sends every byte; a broken line is remembered as carrier loss.
+    // Sends every byte; a broken line is remembered as carrier loss. A line
+    // may gather what it is given and send it at the next flush.
     virtual void write(std::string_view bytes) = 0;
+    // Sends what has been gathered: before the door waits for input, before
+    // a wait of its own (a lock), and when the line closes.
+    virtual void flush() {}
     // How long the next writes may wait for the line to take bytes: past
     // `deadline_seconds` from now what it will not take at once is dropped;
     // a line that takes no byte for `stall_seconds` is gone, as is one whose

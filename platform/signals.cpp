@@ -1,5 +1,7 @@
 #include "platform/signals.hpp"
 
+#include <chrono>
+
 namespace orv::platform {
 namespace {
 
@@ -28,11 +30,17 @@ void install_signal_handlers() {
 }
 
 bool end_signalled() {
-    // A signal that came while the door was busy is still pending here.
+    // A signal that came while the door was busy is still pending here; it
+    // is looked for a few times a second at most, since this runs after
+    // every line of output, and every wait takes it at once anyway.
+    static auto looked = std::chrono::steady_clock::time_point{};
+    auto now = std::chrono::steady_clock::now();
     sigset_t pending;
-    if (!end_signal && ::sigpending(&pending) == 0)
+    if (!end_signal && now - looked >= std::chrono::milliseconds(100) && ::sigpending(&pending) == 0) {
+        looked = now;
         for (int s : ending_signals)
             if (sigismember(&pending, s)) end_signal = 1;
+    }
     return end_signal != 0;
 }
 

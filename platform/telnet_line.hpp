@@ -27,6 +27,7 @@ public:
     std::string read_waiting() override;
     bool carrier() override { return connection_->carrier(); }
     int wait_fd() const override { return connection_->wait_fd(); }
+    void flush() override { connection_->flush(); }
     void close() override { connection_->close(); }
 
 private:
