@@ -19,9 +19,10 @@ namespace {
 
 using namespace orv;
 
-// What a save does, with the wait for the lock timed on its own.
+// What a save does, with the wait for the lock and the time it is held
+// timed on their own.
 void saves(const std::string& path, int slot, int count, int most_pause_ms, const std::string& waits_path) {
-    std::vector<double> waits;
+    std::vector<double> waits, holds;
     std::srand(static_cast<unsigned>(::getpid()));
     for (int n = 0; n < count; ++n) {
         if (most_pause_ms > 0) ::usleep(static_cast<useconds_t>(std::rand() % (most_pause_ms * 1000)));
@@ -31,15 +32,17 @@ void saves(const std::string& path, int slot, int count, int most_pause_ms, cons
             static_cast<std::int16_t>(mine[static_cast<std::size_t>(slot)].gold + 1);
         double asked = bench::now_seconds();
         auto lock = std::make_unique<platform::FileLock>(player::roster_lock_path(path));
-        waits.push_back(bench::now_seconds() - asked);
+        double held = bench::now_seconds();
+        waits.push_back(held - asked);
         auto file = player::read_roster_file(path);
         auto merged = player::merge_roster(as_loaded, mine, file.slots, slot);
         player::write_roster_file(path, merged.roster);
         lock.reset();
+        holds.push_back(bench::now_seconds() - held);
         platform::sync_folder_of(path);
     }
     std::ofstream out(waits_path);
-    for (double wait : waits) out << wait << "\n";
+    for (std::size_t n = 0; n < waits.size(); ++n) out << waits[n] << " " << holds[n] << "\n";
 }
 
 bool scenario(const char* name, int most_pause_ms) {
@@ -59,19 +62,24 @@ bool scenario(const char* name, int most_pause_ms) {
     }
     for (pid_t child : children) ::waitpid(child, nullptr, 0);
     double wall = bench::now_seconds() - start;
-    std::vector<double> waits;
+    std::vector<double> waits, holds;
     for (int p = 0; p < processes; ++p) {
         std::ifstream in(folder.file("waits" + std::to_string(p)));
-        for (double wait; in >> wait;) waits.push_back(wait);
+        for (double wait, hold; in >> wait >> hold;) {
+            waits.push_back(wait);
+            holds.push_back(hold);
+        }
     }
     std::sort(waits.begin(), waits.end());
+    std::sort(holds.begin(), holds.end());
     auto roster = player::read_roster_file(path).slots;
     int gold = 0;
     for (int r = 1; r <= 10; ++r) gold += roster[static_cast<std::size_t>(r)].gold;
     std::printf(
-        "save contention, %s: %d saves by %d processes in %.2f s = %.0f saves/s; lock wait p50 %.2f ms, p99 %.2f ms\n",
+        "save contention, %s: %d saves by %d processes in %.2f s = %.0f saves/s; lock wait p50 %.2f ms, p99 %.2f ms; "
+        "lock held p50 %.2f ms, p99 %.2f ms\n",
         name, processes * each, processes, wall, processes * each / wall, 1000 * waits[waits.size() / 2],
-        1000 * waits[waits.size() * 99 / 100]);
+        1000 * waits[waits.size() * 99 / 100], 1000 * holds[holds.size() / 2], 1000 * holds[holds.size() * 99 / 100]);
     std::printf("(every save kept: %s)\n", gold == processes * each ? "yes" : "NO");
     return gold == processes * each;
 }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,35 +269,42 @@ std::string temporary_prefix(const std::string& target) {
     return "." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".orvanth-";
 }
 
-// What a replacement killed before its rename left behind. The writers of a
-// file replace it one at a time (a save holds the player file's lock), so
-// every such file is stale by the time the next replacement starts.
-void remove_leftovers(const std::string& target) {
-    const std::string folder = folder_of(target), prefix = temporary_prefix(target);
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return;
-    while (const dirent* entry = ::readdir(listing)) {
-        std::string name = entry->d_name;
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) ::unlinkat(::dirfd(listing), name.c_str(), 0);
-    }
-    ::closedir(listing);
-}
-
 // A temporary file made exclusively beside the target, removed again unless
 // it was renamed into place.
+// It is locked (flock) by a second descriptor from its making until it is
+// renamed into place, so a sweep for leftovers, which may run while another
+// process writes, passes it by.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& beside) {
-        std::string pattern = folder_of(beside) + "/" + temporary_prefix(beside) + "XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd_ < 0) raise_errno(errno, folder_of(beside));
-        path_ = name.data();
+        for (;;) {
+            std::string pattern = folder_of(beside) + "/" + temporary_prefix(beside) + "XXXXXX";
+            std::vector<char> name(pattern.begin(), pattern.end());
+            name.push_back('\0');
+            fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+            if (fd_ < 0) raise_errno(errno, folder_of(beside));
+            path_ = name.data();
+            // Locked on a duplicate, so the lock outlives the checked close
+            // of the file and holds until the rename.
+            ::flock(fd_, LOCK_EX);
+            lock_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+            // A sweep that came between the making and the lock took it: again.
+            struct stat locked {
+            }, named{};
+            if (::fstat(fd_, &locked) == 0 && ::lstat(path_.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
+                locked.st_dev == named.st_dev)
+                return;
+            path_.clear();  // the name is gone, or another file's now
+            discard();
+        }
     }
-    ~TemporaryFile() {
+    ~TemporaryFile() { discard(); }
+    void discard() {
         if (fd_ >= 0) ::close(fd_);
         if (!path_.empty()) ::unlink(path_.c_str());
+        if (lock_fd_ >= 0) ::close(lock_fd_);
+        fd_ = lock_fd_ = -1;
+        path_.clear();
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -309,10 +317,12 @@ public:
     void rename_to(const std::string& target) {
         if (file_calls().rename(path_.c_str(), target.c_str()) != 0) raise_errno(errno, target);
         path_.clear();
+        if (lock_fd_ >= 0) ::close(lock_fd_);
+        lock_fd_ = -1;
     }
 
 private:
-    int fd_ = -1;
+    int fd_ = -1, lock_fd_ = -1;
     std::string path_;
 };
 
@@ -320,7 +330,7 @@ private:
 
 namespace {
 
-void replace(const std::string& path, const std::string& head, bool keep_tail) {
+void replace(const std::string& path, const std::string& head, bool keep_tail, bool sweep) {
     retrying([&] {
         int old = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (old < 0 && errno != ENOENT) raise_errno(errno, path);
@@ -337,7 +347,7 @@ void replace(const std::string& path, const std::string& head, bool keep_tail) {
             // Replacing by rename would get round a file the door may not write.
             if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) raise_errno(errno, path);
         }
-        remove_leftovers(path);
+        if (sweep) remove_leftover_temporaries(path);
         TemporaryFile temporary(path);
         write_all(temporary.fd(), head);
         if (old >= 0) {
@@ -364,9 +374,9 @@ void replace(const std::string& path, const std::string& head, bool keep_tail) {
 }
 
 // A failure while the new contents were written names the file they were for.
-void replace_naming_the_file(const std::string& path, const std::string& head, bool keep_tail) {
+void replace_naming_the_file(const std::string& path, const std::string& head, bool keep_tail, bool sweep) {
     try {
-        replace(path, head, keep_tail);
+        replace(path, head, keep_tail, sweep);
     } catch (DoorError& failure) {
         if (failure.path.empty()) failure.path = path;
         throw;
@@ -375,9 +385,30 @@ void replace_naming_the_file(const std::string& path, const std::string& head, b
 
 }  // namespace
 
-void replace_file_head(const std::string& path, const std::string& head) { replace_naming_the_file(path, head, true); }
+void replace_file_head(const std::string& path, const std::string& head) {
+    replace_naming_the_file(path, head, true, false);
+}
 
-void replace_file(const std::string& path, const std::string& bytes) { replace_naming_the_file(path, bytes, false); }
+void replace_file(const std::string& path, const std::string& bytes) {
+    replace_naming_the_file(path, bytes, false, true);
+}
+
+void remove_leftover_temporaries(const std::string& target) {
+    const std::string folder = folder_of(target), prefix = temporary_prefix(target);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        // One being written is locked by its writer; one nobody holds was
+        // left by a replacement killed before its rename.
+        int fd = ::openat(::dirfd(listing), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(::dirfd(listing), name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
 
 void sync_folder_of(const std::string& path) {
     // Makes a rename durable; a folder that cannot be synced is no failure.

@@ -37,11 +37,16 @@ std::string read_record(const std::string& path, long number, std::size_t length
 // file made exclusively beside it (never following a link), flushed, given
 // the old file's mode and, where permitted, its group, and renamed over it.
 // A file the process may not write itself is error 70. The folder is not
-// synced here: see sync_folder_of.
+// synced here: see sync_folder_of. What killed replacements left behind is
+// not swept here: a caller holding a lock sweeps before it takes it.
 void replace_file_head(const std::string& path, const std::string& head);
 
-// Replaces a whole file the same way, or makes it.
+// Replaces a whole file the same way, or makes it, sweeping leftovers first.
 void replace_file(const std::string& path, const std::string& bytes);
+
+// Removes the temporary files that replacements of `target` killed before
+// their rename left behind; one being written now is left alone.
+void remove_leftover_temporaries(const std::string& target);
 
 // Makes the last rename in a file's folder durable.
 void sync_folder_of(const std::string& path);

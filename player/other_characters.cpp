@@ -40,6 +40,7 @@ void save_meeting(PlayerCall& call, int slot, const PlayerState& as_read, const 
     const auto own = static_cast<std::size_t>(call.slot);
     {
         if (call.line) call.line->flush();
+        platform::remove_leftover_temporaries(path);
         platform::FileLock lock(roster_lock_path(path), [&] { door::check_carrier(call); });
         auto file = read_roster_file(path);
         if (same_occupant(as_read, file.slots[r])) file.slots[r] = merge_player(as_read, call.roster[r], file.slots[r]);

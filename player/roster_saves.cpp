@@ -24,8 +24,10 @@ void save_roster(PlayerCall& call) {
     const std::string path = roster_path(call);
     MergedRoster merged;
     {
-        // What the caller was told goes out before any wait for the lock.
+        // What the caller was told goes out before any wait for the lock, and
+        // the leftovers of killed saves are swept before it is held.
         if (call.line) call.line->flush();
+        platform::remove_leftover_temporaries(path);
         // A hang-up or a dropped line while another node holds the lock ends
         // the call with nothing saved, as any carrier loss does.
         platform::FileLock lock(roster_lock_path(path), [&] { door::check_carrier(call); });

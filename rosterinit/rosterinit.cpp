@@ -10,6 +10,7 @@ namespace orv::rosterinit {
 void initialise_roster(const std::string& path) {
     using namespace orv::player;
     const std::string file = platform::resolved_path(path);
+    platform::remove_leftover_temporaries(file);
     {
         platform::FileLock lock(roster_lock_path(file));
         Roster roster;

@@ -79,6 +79,23 @@ TEST(RosterFiles, ASaveRemovesWhatAKilledSaveLeftBehind) {
     EXPECT_EQ(h.read_roster()[1].gold, 77);
 }
 
+// The sweep runs before the save lock is taken, so it must pass by a
+// temporary that another process is writing: its writer holds it locked.
+TEST(RosterFiles, TheSweepPassesByATemporaryBeingWritten) {
+    test::Harness h;
+    one_hero(h);
+    h.folder.write(".Herodb.orvanth-Wr1t3s", "being written");
+    auto writing = platform::FileLock::try_lock(h.folder.file(".Herodb.orvanth-Wr1t3s"));
+    ASSERT_TRUE(writing);
+    Loaded loaded(h.folder.path());
+    EXPECT_EQ(loaded.save(), 0);
+    EXPECT_TRUE(h.folder.exists(".Herodb.orvanth-Wr1t3s"));
+    writing.reset();  // its writer was killed
+    Loaded again(h.folder.path());
+    EXPECT_EQ(again.save(), 0);
+    EXPECT_FALSE(h.folder.exists(".Herodb.orvanth-Wr1t3s"));
+}
+
 TEST(RosterFiles, ALinkedHerodbStaysSharedWithItsLockBesideTheFile) {
     test::Harness h;  // its folder is node 1's and holds the real file
     one_hero(h);

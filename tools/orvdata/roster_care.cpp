@@ -77,6 +77,7 @@ int free_slots(const std::string& path, const std::vector<int>& chosen, const St
     std::vector<std::unique_ptr<platform::FileLock>> held;
     std::vector<Freed> freed;
     bool refused = false;
+    platform::remove_leftover_temporaries(file);
     {
         platform::FileLock lock(player::roster_lock_path(file));
         auto roster = player::read_roster_file(file).slots;  // as it stands under the lock
