@@ -30,6 +30,7 @@ void saves(const std::string& path, int slot, int count, int most_pause_ms, cons
         auto mine = as_loaded;
         mine[static_cast<std::size_t>(slot)].gold =
             static_cast<std::int16_t>(mine[static_cast<std::size_t>(slot)].gold + 1);
+        platform::remove_leftover_temporaries(path);  // as a save does, before its lock
         double asked = bench::now_seconds();
         auto lock = std::make_unique<platform::FileLock>(player::roster_lock_path(path));
         double held = bench::now_seconds();
