@@ -6,6 +6,7 @@
 
 #include "door/call_time.hpp"
 #include "door/drop_file.hpp"
+#include "door/start_decision.hpp"
 #include "door/exits.hpp"
 #include "door/link.hpp"
 #include "door/output.hpp"
@@ -36,94 +37,47 @@ void read_configuration(Link& link) {
     link.state.ports_chosen = true;
 }
 
-// First name up to the first blank; last name from there to a double blank.
-void split_caller_name(CallerInfo& caller, const std::string& first_line, const std::string& last_line) {
-    std::string joined = first_line + " " + last_line;
-    auto blank = joined.find(' ');
-    caller.caller_first_name = joined.substr(0, blank);
-    std::string rest = (joined + "  ").substr(blank + 1);
-    caller.caller_last_name = rest.substr(0, rest.find("  "));
-    caller.caller_name = caller.caller_first_name + " " + caller.caller_last_name;
-}
-
 long whole_speed(double value) { return static_cast<long>(std::clamp(value, -1e9, 1e9)); }
 
-// Local play, or the line opened: after the drop file has been read.
-struct LineChoice {
-    enum class Kind { port, handle, stdio } kind = Kind::port;
-    int fd = -1;
-    platform::HandleKind handle = platform::HandleKind::other;
-    bool seven_even_one = false;
-    bool speed_decides = true;  // a speed below 1 means local play
-};
-
-void settle_line(Link& link, const LineChoice& choice) {
-    auto& state = link.state;
-    auto& config = link.config;
-    auto& caller = link.caller;
-    state.snoop_on = true;
-    state.local_mode = false;
-    if (caller.caller_first_name == "SYSOP") {
-        if (!link.devices.probe_carrier(config.com_port)) state.local_mode = true;
-        caller.caller_first_name = config.sysop_first_name;
-        caller.caller_last_name = config.sysop_last_name;
+void open_chosen_line(Link& link, const LineChoice& choice) {
+    long speed = whole_speed(numeric_value(link.caller.line_speed_text));
+    switch (choice.kind) {
+    case LineChoice::Kind::port:
+        link.line = link.devices.open_line(link.config.com_port, speed, choice.seven_even_one);
+        break;
+    case LineChoice::Kind::handle:
+        link.line = link.devices.open_handle(choice.fd, choice.handle, speed, choice.seven_even_one);
+        break;
+    case LineChoice::Kind::stdio: link.line = link.devices.open_stdio(); break;
     }
-    if (choice.speed_decides && numeric_value(caller.line_speed_text) < 1) state.local_mode = true;
-    if (config.com_port == "COM0") {
+}
+
+// Gathers what the decision needs from the devices, decides, and carries
+// the decision out.
+void take_drop_file(Link& link, const DropFile& drop) {
+    StartInputs in;
+    in.config = link.config;
+    in.drop = drop;
+    in.node_given = link.state.node_given;
+    in.node_text = link.state.node_text;
+    in.speed_override = link.state.speed_override;
+    if (drop.line == DropFile::Line::handed_terminal || drop.line == DropFile::Line::handed_telnet)
+        in.handle_kind = link.devices.handle_kind(drop.handle);
+    if (is_sysop_call(drop)) in.carrier_at_probe = link.devices.probe_carrier(link.config.com_port);
+    StartDecision decision = decide_start(in);
+
+    link.caller = decision.caller;
+    link.state.node_text = decision.node_text;
+    link.timing.host_minutes_left = decision.host_minutes_left;
+    link.state.snoop_on = true;
+    link.state.local_mode = decision.local;
+    if (link.config.com_port == "COM0") {
         link.console->write("LOCAL WORKSTATION MODE");
         link.console->new_line();
         link.devices.pause(local_notice_pause);
-        state.local_mode = true;
     }
-    if (!state.local_mode) {
-        long speed = whole_speed(numeric_value(caller.line_speed_text));
-        switch (choice.kind) {
-        case LineChoice::Kind::port:
-            link.line = link.devices.open_line(config.com_port, speed, choice.seven_even_one);
-            break;
-        case LineChoice::Kind::handle:
-            link.line = link.devices.open_handle(choice.fd, choice.handle, speed, choice.seven_even_one);
-            break;
-        case LineChoice::Kind::stdio: link.line = link.devices.open_stdio(); break;
-        }
-    }
-    state.step = StartupStep::none;
-}
-
-void take_speed(Link& link, double speed) {
-    auto& caller = link.caller;
-    caller.line_speed_text = number_text(speed);
-    if (link.state.speed_override != 0 && speed != 0) caller.line_speed_text = number_text(link.state.speed_override);
-}
-
-// The line a drop file names: the port of DOOR.DEF, local play, a terminal
-// or socket handed over, or standard input and output for a placeholder
-// handle.
-LineChoice line_named(Link& link, const DropFile& drop) {
-    LineChoice choice;
-    choice.seven_even_one = drop.seven_even_one;
-    if (drop.line == DropFile::Line::port || drop.line == DropFile::Line::local) return choice;
-    auto kind = link.devices.handle_kind(drop.handle);
-    if (drop.line == DropFile::Line::handed_terminal && kind == platform::HandleKind::terminal) {
-        choice.kind = LineChoice::Kind::handle;
-    } else if (drop.line == DropFile::Line::handed_telnet) {
-        choice.kind = kind == platform::HandleKind::socket ? LineChoice::Kind::handle : LineChoice::Kind::stdio;
-        choice.speed_decides = false;
-    }
-    choice.fd = drop.handle;
-    choice.handle = kind;
-    return choice;
-}
-
-void take_drop_file(Link& link, const DropFile& drop) {
-    auto& caller = link.caller;
-    split_caller_name(caller, drop.first_field, drop.last_field);
-    caller.framing_text = drop.seven_even_one ? ",E,7,1,CS,DS,CD" : ",N,8,1,CS,DS,CD";
-    take_speed(link, drop.speed);
-    if (drop.line == DropFile::Line::local) caller.line_speed_text = number_text(0);
-    if (!link.state.node_given && drop.node >= 1) link.state.node_text = number_text(std::floor(drop.node));
-    link.timing.host_minutes_left = drop.minutes_left;
-    settle_line(link, line_named(link, drop));
+    if (!decision.local) open_chosen_line(link, decision.line);
+    link.state.step = StartupStep::none;
 }
 
 std::string drop_file_path(Link& link) { return platform::find_any_case(link.path(link.config.drop_file_path)); }
