@@ -13,6 +13,8 @@
 #include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "player/roster.hpp"
+#include "player/other_characters.hpp"
+#include "player/player_call.hpp"
 #include "player/roster_merge.hpp"
 
 namespace {
@@ -85,10 +87,88 @@ bool scenario(const char* name, int most_pause_ms) {
     return gold == processes * each;
 }
 
+// A node's calls that meet another node's character and pay him tribute
+// (his side written under the save lock at once), then save: the time each
+// write takes, its wait for the lock included.
+void meetings(const std::string& folder, int slot, int count, const std::string& times_path) {
+    std::vector<double> times;
+    test::ScriptedDevices devices;
+    test::SettableClock clock;
+    test::ReplayDice dice;
+    for (int n = 0; n < count; ++n) {
+        player::PlayerCall call(devices, clock, dice, folder, {});
+        call.console = devices.open_console();
+        call.line = devices.open_line("COM1", 2400, false);
+        player::load_roster(call);
+        call.slot = slot;
+        int other = 1 + (slot + n) % 10;
+        if (other != slot) {
+            player::read_other_characters(call);
+            if (auto hold = player::hold_character(call, other)) {
+                const auto as_read = call.roster[static_cast<std::size_t>(other)];
+                const auto before = call.player();
+                call.player().gold = static_cast<std::int16_t>(call.player().gold - 1);
+                call.roster[static_cast<std::size_t>(other)].gold = static_cast<std::int16_t>(as_read.gold + 1);
+                double start = bench::now_seconds();
+                player::save_meeting(call, other, as_read, &before);
+                times.push_back(bench::now_seconds() - start);
+            }
+        }
+        call.player().turns = static_cast<std::int16_t>(n);
+        double start = bench::now_seconds();
+        player::save_roster(call);
+        times.push_back(bench::now_seconds() - start);
+    }
+    std::ofstream out(times_path);
+    for (double time : times) out << time << "\n";
+}
+
+bool meeting_scenario(int processes) {
+    constexpr int each = 50;
+    test::TempFolder folder;
+    test::prepare_remote_folder(bench::installation, folder.path());
+    std::vector<std::pair<int, player::PlayerState>> players;
+    for (int r = 1; r <= 10; ++r) {
+        auto p = test::character("NODE" + std::to_string(r), "OWNER" + std::to_string(r), 10, 10);
+        p.gold = 10000;
+        players.push_back({r, p});
+    }
+    folder.write("Herodb", test::roster_bytes(players));
+    double start = bench::now_seconds();
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            meetings(folder.path(), 1 + p % 10, each, folder.file("times" + std::to_string(p)));
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) ::waitpid(child, nullptr, 0);
+    double wall = bench::now_seconds() - start;
+    std::vector<double> times;
+    for (int p = 0; p < processes; ++p) {
+        std::ifstream in(folder.file("times" + std::to_string(p)));
+        for (double time; in >> time;) times.push_back(time);
+    }
+    std::sort(times.begin(), times.end());
+    auto roster = player::read_roster_file(folder.file("Herodb")).slots;
+    long gold = 0;
+    for (int r = 1; r <= 10; ++r) gold += roster[static_cast<std::size_t>(r)].gold;
+    std::printf(
+        "save contention, %d nodes meeting and saving: %zu writes in %.2f s; each write, its wait included, "
+        "p50 %.2f ms, p99 %.2f ms\n",
+        processes, times.size(), wall, 1000 * times[times.size() / 2], 1000 * times[times.size() * 99 / 100]);
+    std::printf("(no gold made or lost: %s)\n", gold == 100000 ? "yes" : "NO");
+    return gold == 100000;
+}
+
 }  // namespace
 
 int main() {
     bool kept = scenario("back to back", 0);
     kept = scenario("0 to 100 ms apart", 100) && kept;
+    kept = meeting_scenario(10) && kept;
+    kept = meeting_scenario(20) && kept;
     return kept ? 0 : 1;
 }
