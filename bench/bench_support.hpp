@@ -60,6 +60,19 @@ void reach_prompt(Door& door) {
     door.read_until("Command <?CEFHLMQSTV> ");
 }
 
+// Reads what the door sent and counts the prompts in it, `tail` keeping
+// the end of the last read so a prompt split between reads still counts;
+// false when the line has closed.
+inline bool read_prompts(int line, const std::string& prompt, std::string& tail, int& prompts) {
+    char buffer[65536];
+    ssize_t got = ::read(line, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    tail += std::string(buffer, static_cast<std::size_t>(got));
+    for (std::size_t at = 0; (at = tail.find(prompt, at)) != std::string::npos; at += prompt.size()) ++prompts;
+    tail = tail.substr(tail.size() > prompt.size() ? tail.size() - prompt.size() + 1 : 0);
+    return true;
+}
+
 inline double now_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

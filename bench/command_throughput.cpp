@@ -45,7 +45,6 @@ bool measure(const Scenario& scenario, const test::TempFolder& folder) {
     std::size_t sent = 0;
     int prompts = 0;
     std::string tail;
-    char buffer[65536];
     while (prompts < commands) {
         pollfd waits[1] = {{door.line(), static_cast<short>(POLLIN | (sent < to_send.size() ? POLLOUT : 0)), 0}};
         if (::poll(waits, 1, 10000) <= 0) break;
@@ -54,13 +53,7 @@ bool measure(const Scenario& scenario, const test::TempFolder& folder) {
                 ::write(door.line(), to_send.data() + sent, std::min<std::size_t>(256, to_send.size() - sent));
             if (put > 0) sent += static_cast<std::size_t>(put);
         }
-        if (waits[0].revents & POLLIN) {
-            ssize_t got = ::read(door.line(), buffer, sizeof buffer);
-            if (got <= 0) break;
-            tail += std::string(buffer, static_cast<std::size_t>(got));
-            for (std::size_t at = 0; (at = tail.find(prompt, at)) != std::string::npos; at += prompt.size()) ++prompts;
-            tail = tail.substr(tail.size() > prompt.size() ? tail.size() - prompt.size() + 1 : 0);
-        }
+        if ((waits[0].revents & POLLIN) && !bench::read_prompts(door.line(), prompt, tail, prompts)) break;
     }
     double wall = bench::now_seconds() - start, cpu = bench::cpu_seconds(door.pid()) - cpu_before;
     std::printf(

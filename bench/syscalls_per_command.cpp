@@ -71,7 +71,6 @@ bool measure(bool stacked, int count) {
     lines.push_back(line + '\r');
     int prompts = 0;
     std::string tail;
-    char buffer[65536];
     for (std::size_t next = 0; prompts < count;) {
         // Stacked lines go as fast as the line takes them; typed ones wait for the prompt.
         bool may_send = next < lines.size() && (stacked || prompts >= static_cast<int>(next));
@@ -80,13 +79,7 @@ bool measure(bool stacked, int count) {
         if ((waits[0].revents & POLLOUT) && may_send &&
             ::write(door.line(), lines[next].data(), lines[next].size()) > 0)
             ++next;
-        if (waits[0].revents & POLLIN) {
-            ssize_t got = ::read(door.line(), buffer, sizeof buffer);
-            if (got <= 0) break;
-            tail += std::string(buffer, static_cast<std::size_t>(got));
-            for (std::size_t at = 0; (at = tail.find(prompt, at)) != std::string::npos; at += prompt.size()) ++prompts;
-            tail = tail.substr(tail.size() > prompt.size() ? tail.size() - prompt.size() + 1 : 0);
-        }
+        if ((waits[0].revents & POLLIN) && !bench::read_prompts(door.line(), prompt, tail, prompts)) break;
     }
     ::kill(tracer, SIGINT);
     ::waitpid(tracer, nullptr, 0);
