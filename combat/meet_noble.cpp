@@ -50,23 +50,18 @@ constexpr TributeShare tribute[] = {
     {&PlayerState::experience, 0.1, 0.9, &PlayerState::experience},
 };
 
-// Moves the tribute from `payer` to `payee`; the gold the payee gains.
+// Moves the tribute from `payer` to `payee`; the gold the payee gains. The
+// shares are all taken before any is kept back. None is below zero, so
+// storing each as it is added gives what storing their sum would.
 double pay_over(PlayerState& payer, PlayerState& payee) {
     double gained[std::size(tribute)];
     for (std::size_t i = 0; i < std::size(tribute); ++i) gained[i] = share(payer.*tribute[i].from, tribute[i].share);
-    for (const auto& part : tribute) payer.*part.from = store16(kept(payer.*part.from, part.kept));
-    // Shares bound for one field go into it together, stored once.
     double gold = 0;
     for (std::size_t i = 0; i < std::size(tribute); ++i) {
-        auto to = tribute[i].to;
-        bool first = true;
-        for (std::size_t j = 0; j < i; ++j) first = first && tribute[j].to != to;
-        if (!first) continue;
-        double sum = 0;
-        for (std::size_t j = i; j < std::size(tribute); ++j)
-            if (tribute[j].to == to) sum += gained[j];
-        payee.*to = store16(payee.*to + sum);
-        if (to == &PlayerState::gold) gold = sum;
+        const auto& part = tribute[i];
+        payer.*part.from = store16(kept(payer.*part.from, part.kept));
+        payee.*part.to = store16(payee.*part.to + gained[i]);
+        if (part.to == &PlayerState::gold) gold += gained[i];
     }
     return gold;
 }

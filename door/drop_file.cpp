@@ -20,9 +20,10 @@ std::string file_name_of(const std::string& path) { return upper_cased(path.subs
 bool is_door32_name(const std::string& path) { return file_name_of(path) == "DOOR32.SYS"; }
 bool any_name(const std::string&) { return true; }
 
+// The last row takes any name: DORINFOx.DEF's layout, whatever the file is called.
 const DropFormat formats[] = {
-    {"DOOR32.SYS", is_door32_name, read_door32, true},
-    {"DORINFOx.DEF", any_name, read_dorinfo, false},
+    {is_door32_name, read_door32, true},
+    {any_name, read_dorinfo, false},
 };
 
 }  // namespace

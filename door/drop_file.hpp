@@ -23,7 +23,6 @@ struct DropFile {
 };
 
 struct DropFormat {
-    const char* name;
     bool (*is_named)(const std::string& file_name);
     DropFile (*read)(const std::string& path);
     // Read before the sysop's screen opens, since its line may be the door's

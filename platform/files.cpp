@@ -270,10 +270,9 @@ std::string temporary_prefix(const std::string& target) {
 }
 
 // A temporary file made exclusively beside the target, removed again unless
-// it was renamed into place.
-// It is locked (flock) by a second descriptor from its making until it is
-// renamed into place, so a sweep for leftovers, which may run while another
-// process writes, passes it by.
+// it was renamed into place. It is locked (flock) from its making until the
+// rename, so a sweep for leftovers, which may run while another process
+// writes, passes it by.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& beside) {
@@ -289,8 +288,8 @@ public:
             ::flock(fd_, LOCK_EX);
             lock_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
             // A sweep that came between the making and the lock took it: again.
-            struct stat locked {
-            }, named{};
+            struct stat locked {};
+            struct stat named {};
             if (::fstat(fd_, &locked) == 0 && ::lstat(path_.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
                 locked.st_dev == named.st_dev)
                 return;

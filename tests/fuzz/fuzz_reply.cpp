@@ -12,21 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orv::test;
     Harness h;
-    h.folder.write("map.dat", map_with({{12, 12, '?'},
-                                        {13, 12, '^'},
-                                        {11, 12, 'W'},
-                                        {12, 13, 's'},
-                                        {12, 11, 'T'},
-                                        {11, 11, 'H'},
-                                        {11, 13, 'C'},
-                                        {13, 11, '$'},
-                                        {13, 13, 'D'},
-                                        {10, 12, 'B'},
-                                        {14, 12, 'M'},
-                                        {12, 14, 'm'},
-                                        {10, 10, 't'},
-                                        {14, 14, 'p'},
-                                        {12, 10, '@'}}));
+    // clang-format off
+    h.folder.write("map.dat", map_with({{12, 12, '?'}, {13, 12, '^'}, {11, 12, 'W'}, {12, 13, 's'}, {12, 11, 'T'},
+                                        {11, 11, 'H'}, {11, 13, 'C'}, {13, 11, '$'}, {13, 13, 'D'}, {10, 12, 'B'},
+                                        {14, 12, 'M'}, {12, 14, 'm'}, {10, 10, 't'}, {14, 14, 'p'}, {12, 10, '@'}}));
+    // clang-format on
     h.folder.write("dun1.dat", map_with({{13, 13, 'e'}, {13, 14, 'd'}, {12, 13, ' '}, {14, 13, 'M'}}, ':'));
     std::string monsters;
     for (int n = 0; n < 95; ++n) monsters += n % 7 ? "Gnasher\x01          " : "  Twenty bytes long!";

@@ -60,23 +60,20 @@ class BrowserCaller:
     def status(self):
         return self.browser.find_element(self.By.ID, "status").text
 
-    def wait_for(self, text, timeout=10):
+    def _wait(self, text, shown, timeout):
         end = time.time() + timeout
         while time.time() < end:
-            if text in self.screen():
+            if text in shown():
                 return True
             time.sleep(0.05)
-        self.check(False, "never shown: " + text + "\n" + self.screen())
         return False
 
+    def wait_for(self, text, timeout=10):
+        return self._wait(text, self.screen, timeout) or self.check(False, "never shown: " + text + "\n" + self.screen())
+
     def wait_for_status(self, text, timeout=10):
-        end = time.time() + timeout
-        while time.time() < end:
-            if text in self.status():
-                return True
-            time.sleep(0.05)
-        self.check(False, "the page never said: %s (it says %r)" % (text, self.status()))
-        return False
+        return self._wait(text, self.status, timeout) or self.check(
+            False, "the page never said: %s (it says %r)" % (text, self.status()))
 
     def type_keys(self, keys):
         self.browser.find_element(self.By.CSS_SELECTOR, ".xterm-helper-textarea").send_keys(keys)
