@@ -30,7 +30,7 @@ std::string timestamp() {
 
 }  // namespace
 
-void log_to_system(const std::string& message) {
+void log_to_system(const std::string& message, const char* identity) {
     const std::string path = log_socket();
     sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path) return;
@@ -50,7 +50,9 @@ void log_to_system(const std::string& message) {
     datagram += std::to_string(user_facility | error_severity);
     datagram += '>';
     datagram += timestamp();
-    datagram += " orvdoor[";
+    datagram += ' ';
+    datagram += identity;
+    datagram += '[';
     datagram += std::to_string(::getpid());
     datagram += "]: ";
     datagram += line;

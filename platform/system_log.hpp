@@ -8,7 +8,8 @@
 
 namespace orv::platform {
 
-// Sends one line; a system without a log socket loses it without a word.
-void log_to_system(const std::string& message);
+// Sends one line under the program's name; a system without a log socket
+// loses it without a word.
+void log_to_system(const std::string& message, const char* identity = "orvdoor");
 
 }  // namespace orv::platform

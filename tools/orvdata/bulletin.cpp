@@ -87,6 +87,8 @@ bool read_hall(const std::string& bytes, Hall& hall, std::string& problem) {
     return true;
 }
 
+}  // namespace
+
 // Text as a web page shows it and never as markup; the DOS character set's
 // upper half, which a page in UTF-8 cannot hold raw, shows as "?".
 std::string html_text(const std::string& text) {
@@ -104,7 +106,15 @@ std::string html_text(const std::string& text) {
     return out;
 }
 
-}  // namespace
+std::string page_head(const std::string& title) {
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + html_text(title) +
+           "</title>\n<style>\n"
+           "body { background: #000; color: #aaa; font-family: monospace; margin: 2em; }\n"
+           "h1 { color: #0aa; font-size: 1.4em; } h2 { color: #a00; font-size: 1.1em; }\n"
+           "th { color: #a50; text-align: left; padding-right: 1.5em; } td { padding-right: 1.5em; }\n"
+           "td.n { text-align: right; } li { color: #a0a; }\n</style>\n</head>\n<body>\n<h1>" +
+           html_text(title) + "</h1>\n";
+}
 
 bool roster_bulletin(const std::string& bytes, bool ansi, std::string& out, std::string& problem) {
     Hall hall;
@@ -129,14 +139,7 @@ bool roster_bulletin(const std::string& bytes, bool ansi, std::string& out, std:
 bool roster_page(const std::string& bytes, std::string& out, std::string& problem) {
     Hall hall;
     if (!read_hall(bytes, hall, problem)) return false;
-    out =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<title>The Great Hall of Orvanth</title>\n<style>\n"
-        "body { background: #000; color: #aaa; font-family: monospace; margin: 2em; }\n"
-        "h1 { color: #0aa; font-size: 1.4em; } h2 { color: #a00; font-size: 1.1em; }\n"
-        "th { color: #a50; text-align: left; padding-right: 1.5em; } td { padding-right: 1.5em; }\n"
-        "td.n { text-align: right; } li { color: #a0a; }\n</style>\n</head>\n<body>\n"
-        "<h1>The Great Hall of Orvanth</h1>\n";
+    out = page_head("The Great Hall of Orvanth");
     if (hall.living.empty()) {
         out += "<p>No one walks Orvanth.</p>\n";
     } else {

@@ -13,4 +13,10 @@ bool roster_bulletin(const std::string& bytes, bool ansi, std::string& out, std:
 // name escaped.
 bool roster_page(const std::string& bytes, std::string& out, std::string& problem);
 
+// Text as a web page shows it and never as markup; the DOS character set's
+// upper half shows as "?".
+std::string html_text(const std::string& text);
+// A page's head, its style and its heading, up to the body's first line.
+std::string page_head(const std::string& title);
+
 }  // namespace orv::orvdata

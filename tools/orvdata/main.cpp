@@ -4,8 +4,7 @@
 //   orvdata show FILE           prints a map file, or mon.dat, as text
 //   orvdata setup DIR           makes a ready door folder
 //   orvdata roster FILE         prints the player file as a score bulletin
-
-#include <getopt.h>
+//   orvdata league ...          the league of realms
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +18,8 @@
 #include "platform/folders.hpp"
 #include "player/player_record.hpp"
 #include "tools/orvdata/bulletin.hpp"
+#include "tools/orvdata/command_words.hpp"
+#include "tools/orvdata/league_commands.hpp"
 #include "tools/orvdata/door_folder.hpp"
 #include "tools/orvdata/map_source.hpp"
 #include "tools/orvdata/monster_source.hpp"
@@ -47,6 +48,9 @@ const char* const usage_text =
     "           free one character's slot (not while it is played)\n"
     "       orvdata prune HERODB --idle DAYS [--dry-run]\n"
     "           free every character whose last entry is more than DAYS ago\n"
+    "       orvdata league COMMAND DOOR_FOLDER ...\n"
+    "           the league of realms: keygen, new, admit, retire, season, join,\n"
+    "           link, run, hall, status (orvdata league --help)\n"
     "       orvdata --help | --version\n";
 
 int usage() {
@@ -130,31 +134,6 @@ int show(const std::string& path) {
     }
     std::cout << (monsters ? monster_file_text(bytes) : map_file_text(bytes));
     return 0;
-}
-
-// A command's options and its words, read with getopt_long from the words
-// after the command's name; none when an option is unknown or lacks its value.
-struct Parsed {
-    std::vector<std::pair<int, std::string>> options;
-    std::vector<std::string> words;
-};
-
-std::optional<Parsed> parse(int argc, char** argv, const option* options) {
-    Parsed parsed;
-    optind = 1;
-    opterr = 0;
-    int code;
-    // Options may stand before or after the words; "--" ends them.
-    while ((code = getopt_long(argc, argv, "", options, nullptr)) != -1) {
-        if (code == '?' || code == ':') {
-            std::cerr << "orvdata " << argv[0] << ": unknown option, or one without its value: " << argv[optind - 1]
-                      << "\n";
-            return std::nullopt;
-        }
-        parsed.options.push_back({code, optarg ? optarg : ""});
-    }
-    for (int i = optind; i < argc; ++i) parsed.words.push_back(argv[i]);
-    return parsed;
 }
 
 int setup(int argc, char** argv, const std::string& program) {
@@ -246,6 +225,7 @@ int run(int argc, char** argv) {
         return words ? show((*words)[0]) : usage();
     }
     if (command == "setup") return setup(sub_argc, sub_argv, argv[0]);
+    if (command == "league") return league_command(sub_argc, sub_argv);
     if (command == "roster") return roster(sub_argc, sub_argv);
     if (command == "remove") {
         auto words = words_of(sub_argc, sub_argv, 2);

@@ -1,0 +1,90 @@
+#include "league/importer.hpp"
+
+#include "league/board_keys.hpp"
+#include "league/snapshot.hpp"
+
+namespace orv::league {
+namespace {
+
+Judgement verdict(Verdict v, const PacketHeader& header, std::string reason = {}) {
+    return {v, std::move(reason), header};
+}
+
+Judgement import_member_list(std::string_view bytes, const Frame& frame, LeagueState& state) {
+    const MemberList list = current_list(state);
+    if (!signature_verifies(frame.signed_part, frame.signature, state.coordinator_key))
+        return verdict(Verdict::set_aside, frame.header, "a member list not signed by the coordinator's key");
+    if (frame.header.number <= list.serial) return verdict(Verdict::dropped, frame.header);
+    MemberList newer;
+    std::string problem;
+    if (!read_member_list(frame, newer, problem)) return verdict(Verdict::set_aside, frame.header, problem);
+    const Board* coordinator = newer.board(newer.coordinator);
+    if (coordinator->public_key != state.coordinator_key)
+        return verdict(Verdict::set_aside, frame.header, "its coordinator's board key is not the coordinator's key");
+    if (newer.league != list.league)
+        return verdict(Verdict::set_aside, frame.header, "it is the member list of another league");
+    take_member_list(std::string(bytes), newer, state);
+    return verdict(Verdict::accepted, frame.header);
+}
+
+Judgement import_snapshot(std::string_view bytes, const Frame& frame, LeagueState& state, const std::string& now) {
+    const MemberList list = current_list(state);
+    const std::string& origin = frame.header.origin;
+    if (origin == state.board) return verdict(Verdict::dropped, frame.header);
+    const Board* board = list.board(origin);
+    if (!board || !board->active)
+        return verdict(Verdict::set_aside, frame.header,
+                       "its origin " + origin + " is not an active board of the league");
+    // Nothing past the header is read before the signature holds.
+    if (!signature_verifies(frame.signed_part, frame.signature, board->public_key))
+        return verdict(Verdict::set_aside, frame.header,
+                       "its signature does not verify against board " + origin + "'s key");
+    auto heard = state.heard.find(origin);
+    if (heard != state.heard.end() && frame.header.number <= heard->second.last)
+        return verdict(Verdict::dropped, frame.header);
+    Snapshot snapshot;
+    std::string problem;
+    if (!read_snapshot(frame, snapshot, problem))
+        return verdict(Verdict::set_aside, frame.header, "implausible or malformed: " + problem);
+    if (snapshot.season != list.season)
+        return verdict(Verdict::set_aside, frame.header,
+                       "it belongs to season " + snapshot.season + ", not the current season " + list.season);
+    if (snapshot.league != list.league)
+        return verdict(Verdict::set_aside, frame.header, "it belongs to another league");
+    state.realms[origin] = std::string(bytes);
+    state.hear(origin, frame.header.number, now);
+    return verdict(Verdict::accepted, frame.header);
+}
+
+}  // namespace
+
+MemberList current_list(const LeagueState& state) {
+    MemberList list;
+    Frame frame;
+    std::string problem;
+    if (read_frame(state.members, frame, problem)) read_member_list(frame, list, problem);
+    return list;
+}
+
+void take_member_list(const std::string& bytes, const MemberList& list, LeagueState& state) {
+    const MemberList old = current_list(state);
+    state.members = bytes;
+    // A new season starts every realm empty; a board that left takes its
+    // realm with it.
+    if (list.season != old.season) state.realms.clear();
+    for (auto realm = state.realms.begin(); realm != state.realms.end();) {
+        const Board* board = list.board(realm->first);
+        if (!board || !board->active) realm = state.realms.erase(realm);
+        else ++realm;
+    }
+}
+
+Judgement import_packet(std::string_view bytes, LeagueState& state, const std::string& now) {
+    Frame frame;
+    std::string problem;
+    if (!read_frame(bytes, frame, problem)) return verdict(Verdict::set_aside, frame.header, problem);
+    if (frame.header.kind == PacketKind::members) return import_member_list(bytes, frame, state);
+    return import_snapshot(bytes, frame, state, now);
+}
+
+}  // namespace orv::league

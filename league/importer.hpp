@@ -1,0 +1,35 @@
+#pragma once
+// What a board makes of one packet that reached it: taken into the league's
+// state, dropped without a word (a duplicate, or its own packet come back),
+// or set aside with the reason.
+
+#include <string>
+#include <string_view>
+
+#include "league/league_state.hpp"
+#include "league/member_list.hpp"
+#include "league/packet_frame.hpp"
+
+namespace orv::league {
+
+enum class Verdict { accepted, dropped, set_aside };
+
+struct Judgement {
+    Verdict verdict = Verdict::set_aside;
+    std::string reason;
+    PacketHeader header;  // as far as it was read
+};
+
+// The member list the state holds, read back.
+MemberList current_list(const LeagueState& state);
+
+// Judges a packet and, when it counts, takes it into `state`: a snapshot
+// becomes its board's realm; a newer member list replaces the list, and a
+// new season or a retired board takes realms out of it. `now` is UTC.
+Judgement import_packet(std::string_view bytes, LeagueState& state, const std::string& now);
+
+// Takes a member list into the state as import_packet does; for the
+// coordinator's own lists.
+void take_member_list(const std::string& bytes, const MemberList& list, LeagueState& state);
+
+}  // namespace orv::league

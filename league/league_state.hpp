@@ -1,0 +1,73 @@
+#pragma once
+// Everything the league holds on a board, in one file (league/state), so that
+// one replace changes it whole: this board's code and sequence, its links,
+// what it last exported of each slot, what it heard from each board, and the
+// signed member list and snapshots it accepted, byte for byte.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orv::league {
+
+struct Link {
+    std::string code, address, outbox, inbox;
+    // What was last put into the outbox: this board's snapshot by sequence,
+    // the member list by serial. Less than the latest means it goes next.
+    std::uint64_t snapshot_queued = 0, list_queued = 0;
+};
+
+// A slot as it was last exported: a new character in it gets a new generation.
+struct SlotIdentity {
+    int slot = 0;
+    std::uint64_t generation = 0;
+    std::string name;
+    bool slain = false;
+    int experience = 0;
+};
+
+// The last packet accepted from one board, and the sequence numbers that
+// never came.
+struct Heard {
+    std::uint64_t last = 0;
+    std::string when;  // UTC, as a snapshot's time
+    std::uint64_t missing = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> gaps;  // the latest few
+};
+
+struct LeagueState {
+    std::string board, coordinator_key;  // the key as 64 hex digits
+    std::uint64_t next_sequence = 1;
+    std::string exported;  // when this board last exported, UTC; empty before
+    std::vector<Link> links;
+    std::vector<SlotIdentity> slots;
+    std::map<std::string, Heard> heard;
+    std::string members;                        // the signed member list
+    std::map<std::string, std::string> realms;  // origin -> signed snapshot
+
+    const Link* link(std::string_view code) const;
+    Link* link(std::string_view code);
+    // Notes an accepted number from `origin`, counting the ones skipped.
+    void hear(const std::string& origin, std::uint64_t number, const std::string& when);
+};
+
+std::string state_text(const LeagueState& state);
+bool read_state(std::string_view bytes, LeagueState& state, std::string& problem);
+
+// The league's files in a door folder.
+struct LeagueFolder {
+    explicit LeagueFolder(const std::string& door_folder) : path(door_folder + "/league") {}
+    std::string path;
+    std::string state() const { return path + "/state"; }
+    std::string lock() const { return path + "/lock"; }
+    std::string secret_key() const { return path + "/board.key"; }
+    std::string public_key() const { return path + "/board.pub"; }
+    std::string member_list() const { return path + "/league.lst"; }
+    std::string set_aside() const { return path + "/set-aside"; }
+    std::string hall(std::string_view extension) const { return path + "/hall." + std::string(extension); }
+};
+
+}  // namespace orv::league

@@ -1,0 +1,167 @@
+#include "league/packet_frame.hpp"
+
+namespace orv::league {
+namespace {
+
+constexpr char hex_digits[] = "0123456789abcdef";
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The next line of `text` from `at`, without its LF; false at the end or when
+// the line has no LF.
+bool next_line(std::string_view text, std::size_t& at, std::string_view& line) {
+    if (at >= text.size()) return false;
+    auto end = text.find('\n', at);
+    if (end == std::string_view::npos) return false;
+    line = text.substr(at, end - at);
+    at = end + 1;
+    return true;
+}
+
+bool keyed(std::string_view line, std::string_view key, std::string_view& value) {
+    if (line.size() <= key.size() + 1 || line.substr(0, key.size()) != key || line[key.size()] != ' ') return false;
+    value = line.substr(key.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+bool is_board_code(std::string_view text) {
+    return text.size() == 3 && text[0] >= '1' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9' && text[2] >= '0' &&
+           text[2] <= '9';
+}
+
+bool read_number(std::string_view text, std::int64_t& value, bool negative) {
+    bool minus = negative && !text.empty() && text[0] == '-';
+    if (minus) text.remove_prefix(1);
+    if (text.empty() || text.size() > 18 || (text.size() > 1 && text[0] == '0')) return false;
+    std::int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    value = minus ? -n : n;
+    return true;
+}
+
+bool read_frame(std::string_view bytes, Frame& frame, std::string& problem) {
+    if (bytes.size() > packet_limit) {
+        problem = "it is larger than a packet may be (64 KB)";
+        return false;
+    }
+    if (bytes.empty()) {
+        problem = "it is empty";
+        return false;
+    }
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte != '\n' && (byte < 0x20 || byte > 0x7e)) {
+            problem = "it holds bytes a packet never holds";
+            return false;
+        }
+    }
+    if (bytes.back() != '\n') {
+        problem = "it ends in the middle of a line (cut short?)";
+        return false;
+    }
+    std::size_t at = 0;
+    std::string_view magic, kind_line, origin_line, number_line, value;
+    if (!next_line(bytes, at, magic) || magic != packet_magic) {
+        problem = "it is not a league packet of this version";
+        return false;
+    }
+    if (!next_line(bytes, at, kind_line) || !keyed(kind_line, "kind", value) ||
+        (value != "snapshot" && value != "members")) {
+        problem = "its header names no kind of packet";
+        return false;
+    }
+    frame.header.kind = value == "snapshot" ? PacketKind::snapshot : PacketKind::members;
+    if (!next_line(bytes, at, origin_line) || !keyed(origin_line, "origin", value) || !is_board_code(value)) {
+        problem = "its header names no origin";
+        return false;
+    }
+    frame.header.origin = std::string(value);
+    std::int64_t number = 0;
+    if (!next_line(bytes, at, number_line) || !keyed(number_line, "number", value) || !read_number(value, number) ||
+        number < 1) {
+        problem = "its header holds no number";
+        return false;
+    }
+    frame.header.number = static_cast<std::uint64_t>(number);
+    // The signature is the last line.
+    auto last_start = bytes.rfind('\n', bytes.size() - 2);
+    last_start = last_start == std::string_view::npos ? 0 : last_start + 1;
+    if (last_start < at) {
+        problem = "it has no signature";
+        return false;
+    }
+    std::string_view last = bytes.substr(last_start, bytes.size() - 1 - last_start);
+    if (!keyed(last, "signature", value) || value.size() != 2 * signature_size) {
+        problem = "it has no signature";
+        return false;
+    }
+    for (std::size_t i = 0; i < signature_size; ++i) {
+        int high = hex_value(value[2 * i]), low = hex_value(value[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            problem = "it has no signature";
+            return false;
+        }
+        frame.signature[i] = static_cast<unsigned char>(high * 16 + low);
+    }
+    frame.signed_part = bytes.substr(0, last_start);
+    frame.body = bytes.substr(at, last_start - at);
+    return true;
+}
+
+std::string header_text(const PacketHeader& header) {
+    return std::string(packet_magic) + "\nkind " + (header.kind == PacketKind::snapshot ? "snapshot" : "members") +
+           "\norigin " + header.origin + "\nnumber " + std::to_string(header.number) + "\n";
+}
+
+std::string signature_line(const std::array<unsigned char, signature_size>& signature) {
+    std::string line = "signature ";
+    for (unsigned char byte : signature) {
+        line += hex_digits[byte >> 4];
+        line += hex_digits[byte & 15];
+    }
+    return line + "\n";
+}
+
+bool body_lines(std::string_view body, std::vector<std::vector<std::string_view>>& lines) {
+    lines.clear();
+    std::size_t at = 0;
+    std::string_view line;
+    while (next_line(body, at, line)) {
+        std::vector<std::string_view> words;
+        std::size_t start = 0;
+        for (;;) {
+            auto end = line.find(' ', start);
+            std::string_view word = line.substr(start, end == std::string_view::npos ? end : end - start);
+            if (word.empty()) return false;
+            words.push_back(word);
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
+        lines.push_back(std::move(words));
+    }
+    return at == body.size();
+}
+
+std::string packet_file_name(const PacketHeader& header) {
+    if (header.kind == PacketKind::members) return "orv-list-" + std::to_string(header.number) + ".list";
+    return "orv-" + header.origin + "-" + std::to_string(header.number) + ".snap";
+}
+
+bool named_as_packet(std::string_view name) {
+    if (name.substr(0, 4) != "orv-") return false;
+    auto ends = [&](std::string_view tail) {
+        return name.size() > tail.size() && name.substr(name.size() - tail.size()) == tail;
+    };
+    return ends(".snap") || ends(".list");
+}
+
+}  // namespace orv::league

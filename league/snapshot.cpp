@@ -1,0 +1,155 @@
+#include "league/snapshot.hpp"
+
+#include <cstdint>
+
+#include "league/escaped_text.hpp"
+
+namespace orv::league {
+namespace {
+
+// What a character can hold: every stored number is a 16-bit field, and the
+// level follows from four of them (the sum of the attributes over 80, plus
+// one), so no character of the game passes 1639.
+constexpr int field_max = 32767, field_min = -32768, level_max = 1639, weapon_grades = 10;
+
+struct Range {
+    int RealmCharacter::*field;
+    int low, high;
+    const char* what;
+};
+
+constexpr Range ranges[] = {
+    {&RealmCharacter::level, 1, level_max, "level"},
+    {&RealmCharacter::experience, 0, field_max, "experience"},
+    {&RealmCharacter::gold, 0, field_max, "gold"},
+    {&RealmCharacter::bank_gold, 0, field_max, "bank gold"},
+    {&RealmCharacter::strength, 0, field_max, "strength"},
+    {&RealmCharacter::dexterity, 0, field_max, "dexterity"},
+    {&RealmCharacter::constitution, 0, field_max, "constitution"},
+    {&RealmCharacter::hit_points, field_min, field_max, "hit points"},
+    {&RealmCharacter::weapon, 1, weapon_grades, "weapon"},
+};
+
+bool choice(std::string_view word, std::string_view yes, std::string_view no, bool& value) {
+    if (word != yes && word != no) return false;
+    value = word == yes;
+    return true;
+}
+
+// "<origin>.<slot 1-10>.<generation>"
+bool is_character_id(std::string_view id, std::string_view origin) {
+    if (id.size() < 7 || id.substr(0, 3) != origin || id[3] != '.') return false;
+    auto dot = id.find('.', 4);
+    if (dot == std::string_view::npos) return false;
+    std::int64_t slot = 0, generation = 0;
+    return read_number(id.substr(4, dot - 4), slot) && slot >= 1 && slot <= 10 &&
+           read_number(id.substr(dot + 1), generation) && generation >= 1;
+}
+
+bool read_character(const std::vector<std::string_view>& words, const std::string& origin, RealmCharacter& c,
+                    std::string& problem) {
+    if (words.size() != 15) {
+        problem = "a character line does not hold 14 values";
+        return false;
+    }
+    if (!is_character_id(words[1], origin)) {
+        problem = "a character's identity is not one of its board";
+        return false;
+    }
+    c.id = std::string(words[1]);
+    if (!unescaped(words[2], c.name) || c.name.empty() || c.name.size() > character_name_limit) {
+        problem = "a character's name is not 1 to 40 bytes";
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(ranges); ++i) {
+        std::int64_t value = 0;
+        const Range& range = ranges[i];
+        if (!read_number(words[3 + i], value, true) || value < range.low || value > range.high) {
+            problem = "a character's " + std::string(range.what) + " is beyond what the game allows";
+            return false;
+        }
+        c.*range.field = static_cast<int>(value);
+    }
+    bool camps = true;
+    if (!choice(words[12], "fight", "flee", c.fights) || !choice(words[13], "camp", "hide", camps) ||
+        !choice(words[14], "slain", "alive", c.slain)) {
+        problem = "a character's fight, camp or life word is not one the game has";
+        return false;
+    }
+    c.hidden = !camps;
+    return true;
+}
+
+}  // namespace
+
+bool is_season_id(std::string_view text) {
+    if (text.empty() || text.size() > 16) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_'))
+            return false;
+    return true;
+}
+
+bool is_utc_time(std::string_view t) {
+    if (t.size() != 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t[19] != 'Z')
+        return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
+std::string snapshot_text(const Snapshot& s) {
+    std::string text = header_text({PacketKind::snapshot, s.origin, s.sequence});
+    text += "league " + escaped(s.league) + "\nseason " + s.season + "\nmade " + s.made + "\n";
+    for (const auto& c : s.characters) {
+        text += "character " + c.id + " " + escaped(c.name);
+        for (const auto& range : ranges) text += " " + std::to_string(c.*range.field);
+        text += std::string(c.fights ? " fight" : " flee") + (c.hidden ? " hide" : " camp") +
+                (c.slain ? " slain" : " alive") + "\n";
+    }
+    return text + "end\n";
+}
+
+bool read_snapshot(const Frame& frame, Snapshot& s, std::string& problem) {
+    std::vector<std::vector<std::string_view>> lines;
+    if (frame.header.kind != PacketKind::snapshot || !body_lines(frame.body, lines) || lines.size() < 4) {
+        problem = "its body is not a snapshot";
+        return false;
+    }
+    s = {};
+    s.origin = frame.header.origin;
+    s.sequence = frame.header.number;
+    auto single = [&](std::size_t i, std::string_view key) { return lines[i].size() == 2 && lines[i][0] == key; };
+    if (!single(0, "league") || !unescaped(lines[0][1], s.league) || s.league.size() > league_name_limit ||
+        !single(1, "season") || !is_season_id(lines[1][1]) || !single(2, "made") || !is_utc_time(lines[2][1])) {
+        problem = "its league, season or time line is malformed";
+        return false;
+    }
+    s.season = std::string(lines[1][1]);
+    s.made = std::string(lines[2][1]);
+    if (lines.back().size() != 1 || lines.back()[0] != "end") {
+        problem = "it does not end with its end line";
+        return false;
+    }
+    for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
+        if (lines[i][0] != "character") {
+            problem = "it holds a line a snapshot never holds";
+            return false;
+        }
+        if (s.characters.size() == realm_limit) {
+            problem = "it holds more than ten characters";
+            return false;
+        }
+        RealmCharacter c;
+        if (!read_character(lines[i], s.origin, c, problem)) return false;
+        for (const auto& other : s.characters)
+            if (other.id == c.id) {
+                problem = "two of its characters share one identity";
+                return false;
+            }
+        s.characters.push_back(std::move(c));
+    }
+    return true;
+}
+
+}  // namespace orv::league

@@ -1,0 +1,52 @@
+#pragma once
+// A board's realm as one snapshot: its characters as the Great Hall shows
+// them, never their owners' names. Body lines after the frame's header:
+//
+//   league <name>
+//   season <id>
+//   made 2026-12-21T12:00:00Z
+//   character <id> <name> <level> <experience> <gold> <bank> <strength>
+//             <dexterity> <constitution> <hit points> <weapon>
+//             fight|flee camp|hide alive|slain          (one line)
+//   end
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "league/packet_frame.hpp"
+
+namespace orv::league {
+
+inline constexpr std::size_t realm_limit = 10;
+inline constexpr std::size_t league_name_limit = 40;
+inline constexpr std::size_t character_name_limit = 40;
+
+struct RealmCharacter {
+    // "<board>.<slot>.<generation>": unique across boards, and across the
+    // successive characters of one slot.
+    std::string id;
+    std::string name;  // DOS bytes, trailing blanks removed
+    int level = 1, experience = 0, gold = 0, bank_gold = 0;
+    int strength = 0, dexterity = 0, constitution = 0, hit_points = 0, weapon = 1;
+    bool fights = true, hidden = false, slain = false;
+    bool operator==(const RealmCharacter&) const = default;
+};
+
+struct Snapshot {
+    std::string league, season, origin, made;
+    std::uint64_t sequence = 0;
+    std::vector<RealmCharacter> characters;
+};
+
+// The snapshot's text up to its signature line.
+std::string snapshot_text(const Snapshot& snapshot);
+// Reads a framed snapshot's body; false with the reason when a line is
+// malformed or a value is more than the player file and the game allow.
+bool read_snapshot(const Frame& frame, Snapshot& snapshot, std::string& problem);
+
+// A season's id and a time as a snapshot holds them.
+bool is_season_id(std::string_view text);
+bool is_utc_time(std::string_view text);
+
+}  // namespace orv::league

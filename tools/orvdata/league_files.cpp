@@ -1,0 +1,138 @@
+#include "tools/orvdata/league_files.hpp"
+
+#include <ctime>
+#include <iostream>
+
+#include "league/packet_frame.hpp"
+#include "platform/error.hpp"
+#include "platform/folders.hpp"
+#include "platform/system_log.hpp"
+#include "tools/orvdata/whole_files.hpp"
+
+namespace orv::orvdata {
+namespace {
+
+// Another run may hold the lock while it reads a full box; a command waits
+// for it rather than fail.
+constexpr double lock_wait_seconds = 300;
+
+bool take_lock(OpenLeague& open) {
+    try {
+        open.lock =
+            std::make_unique<platform::FileLock>(open.folder.lock(), std::function<void()>{}, lock_wait_seconds);
+    } catch (const platform::DoorError& failure) {
+        std::cerr << "orvdata: cannot lock " << open.folder.lock() << ": " << platform::failure_detail(failure) << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::time_t utc_seconds(const std::string& time) {
+    std::tm t{};
+    if (!::strptime(time.c_str(), "%Y-%m-%dT%H:%M:%SZ", &t)) return 0;
+    return ::timegm(&t);
+}
+
+}  // namespace
+
+std::string utc_now() {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    ::gmtime_r(&now, &t);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &t);
+    return text;
+}
+
+long long seconds_between(const std::string& earlier, const std::string& later) {
+    return static_cast<long long>(utc_seconds(later)) - static_cast<long long>(utc_seconds(earlier));
+}
+
+bool lock_new_league(OpenLeague& open) {
+    std::string why;
+    if (!platform::make_folder(open.folder.path, false, why)) {
+        std::cerr << "orvdata: cannot make " << open.folder.path << ": " << why << "\n";
+        return false;
+    }
+    return take_lock(open);
+}
+
+bool open_league(OpenLeague& open) {
+    if (!platform::is_folder(open.folder.path)) {
+        std::cerr << "orvdata: " << open.folder.path
+                  << " is missing: this door folder is in no league (orvdata league new or join sets one up)\n";
+        return false;
+    }
+    if (!take_lock(open)) return false;
+    std::string bytes, why, problem;
+    if (!read_whole(open.folder.state(), bytes, &why)) {
+        std::cerr << "orvdata: cannot read " << open.folder.state() << ": " << why
+                  << (platform::names_anything(open.folder.state())
+                          ? "\n"
+                          : " (orvdata league new or join sets a league up)\n");
+        return false;
+    }
+    if (!league::read_state(bytes, open.state, problem)) {
+        std::cerr << "orvdata: " << open.folder.state() << ": " << problem << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool save_league(OpenLeague& open) {
+    std::string why;
+    if (!write_whole(open.folder.state(), league::state_text(open.state), &why) ||
+        !write_whole(open.folder.member_list(), open.state.members, &why)) {
+        std::cerr << "orvdata: cannot write into " << open.folder.path << ": " << why << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool queue_packet(const league::Link& link, const std::string& bytes, std::string& why) {
+    league::Frame frame;
+    std::string problem;
+    if (!league::read_frame(bytes, frame, problem)) {
+        why = problem;
+        return false;
+    }
+    return write_whole(link.outbox + "/" + league::packet_file_name(frame.header), bytes, &why);
+}
+
+bool queue_pending(OpenLeague& open) {
+    auto& s = open.state;
+    league::Frame list_frame, own_frame;
+    std::string problem, why;
+    league::read_frame(s.members, list_frame, problem);
+    auto own = s.realms.find(s.board);
+    bool have_own = own != s.realms.end() && league::read_frame(own->second, own_frame, problem);
+    bool changed = false, sound = true;
+    for (auto& link : s.links) {
+        if (link.list_queued < list_frame.header.number) {
+            if (queue_packet(link, s.members, why)) {
+                link.list_queued = list_frame.header.number;
+                changed = true;
+            } else {
+                tell_sysop("league: cannot queue the member list to link " + link.code + ": " + why);
+                sound = false;
+            }
+        }
+        if (have_own && link.snapshot_queued < own_frame.header.number) {
+            if (queue_packet(link, own->second, why)) {
+                link.snapshot_queued = own_frame.header.number;
+                changed = true;
+            } else {
+                tell_sysop("league: cannot queue this board's snapshot to link " + link.code + ": " + why);
+                sound = false;
+            }
+        }
+    }
+    return (!changed || save_league(open)) && sound;
+}
+
+void tell_sysop(const std::string& line) {
+    std::cerr << "orvdata: " << line << "\n";
+    platform::log_to_system(line, "orvdata");
+}
+
+}  // namespace orv::orvdata

@@ -1,0 +1,46 @@
+#pragma once
+// The league's folder as the tool holds it: locked for the whole command,
+// read once, saved whole by the same replace as Herodb.
+
+#include <memory>
+#include <string>
+
+#include "league/league_state.hpp"
+#include "league/member_list.hpp"
+#include "platform/file_lock.hpp"
+
+namespace orv::orvdata {
+
+struct OpenLeague {
+    explicit OpenLeague(const std::string& door_folder) : folder(door_folder) {}
+    league::LeagueFolder folder;
+    std::unique_ptr<platform::FileLock> lock;
+    league::LeagueState state;
+};
+
+// The time now, UTC, as a snapshot holds it.
+std::string utc_now();
+// Seconds from one such time to another.
+long long seconds_between(const std::string& earlier, const std::string& later);
+
+// Takes the league's lock and reads its state; false, with one line on
+// standard error, when league/ is missing, not a league this tool set up,
+// or unreadable.
+bool open_league(OpenLeague& open);
+// Takes the lock of a league/ that is only being made.
+bool lock_new_league(OpenLeague& open);
+// Replaces league/state, then league/league.lst (the list a joining sysop is
+// handed); false with its line.
+bool save_league(OpenLeague& open);
+
+// Puts a packet into a link's outbox under its packet name: written under a
+// dot-name and renamed, so the mailer never sends half of it.
+bool queue_packet(const league::Link& link, const std::string& bytes, std::string& why);
+// Queues to every link what it has not had yet (the member list, this
+// board's latest snapshot) and saves what was queued.
+bool queue_pending(OpenLeague& open);
+
+// A line for the sysop, on standard error and in the system log.
+void tell_sysop(const std::string& line);
+
+}  // namespace orv::orvdata

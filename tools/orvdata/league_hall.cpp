@@ -1,0 +1,151 @@
+#include "tools/orvdata/league_hall.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "door/text.hpp"
+#include "league/importer.hpp"
+#include "league/snapshot.hpp"
+#include "player/name_tables.hpp"
+#include "tools/orvdata/bulletin.hpp"
+
+namespace orv::orvdata {
+namespace {
+
+struct Realm {
+    league::Board board;
+    bool heard = false;
+    league::Snapshot snapshot;
+};
+
+struct Ranked {
+    const league::RealmCharacter* character;
+    const Realm* realm;
+};
+
+std::vector<Realm> realms_of(const league::LeagueState& state, const league::MemberList& list) {
+    std::vector<Realm> realms;
+    for (const auto& board : list.boards) {
+        if (!board.active) continue;
+        Realm realm{board, false, {}};
+        if (auto kept = state.realms.find(board.code); kept != state.realms.end()) {
+            league::Frame frame;
+            std::string problem;
+            realm.heard = league::read_frame(kept->second, frame, problem) &&
+                          league::read_snapshot(frame, realm.snapshot, problem);
+        }
+        realms.push_back(std::move(realm));
+    }
+    std::sort(realms.begin(), realms.end(), [](const Realm& a, const Realm& b) { return a.board.code < b.board.code; });
+    return realms;
+}
+
+// Experience first, then level; ties go by realm and identity, the same on
+// every board.
+std::vector<Ranked> ranked(const std::vector<Realm>& realms, bool slain) {
+    std::vector<Ranked> out;
+    for (const auto& realm : realms)
+        for (const auto& c : realm.snapshot.characters)
+            if (c.slain == slain) out.push_back({&c, &realm});
+    std::sort(out.begin(), out.end(), [](const Ranked& a, const Ranked& b) {
+        const auto &x = *a.character, &y = *b.character;
+        if (x.experience != y.experience) return x.experience > y.experience;
+        if (x.level != y.level) return x.level > y.level;
+        return x.id < y.id;
+    });
+    return out;
+}
+
+std::string shown(const std::string& text) { return door::shown_text(text); }
+
+std::string when(const league::Snapshot& s) { return s.made.substr(0, 10) + " " + s.made.substr(11, 5) + " UTC"; }
+
+std::string row(const char* format, auto... values) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return buffer;
+}
+
+std::string text_hall(const league::MemberList& list, const std::vector<Realm>& realms, bool ansi) {
+    auto colour = [&](int code) { return ansi ? "\x1b[3" + std::to_string(code) + ";40m" : std::string(); };
+    const std::string reset = ansi ? "\x1b[0m" : "";
+    std::string out = colour(6) + "The Great Hall of the league " + shown(list.league) + ", season " + list.season +
+                      reset + "\r\n\r\n";
+    out += colour(3) +
+           row("%-20s %-13s %5s %10s %6s %6s %-5s %s", "Name", "Title", "Level", "Experience", "Gold", "Bank", "F/F",
+               "Realm") +
+           reset + "\r\n";
+    auto living = ranked(realms, false);
+    for (const auto& r : living) {
+        const auto& c = *r.character;
+        out += colour(7) +
+               row("%-20.20s %-13s %5d %10d %6d %6d %-5s %.20s", shown(c.name).c_str(),
+                   player::NameTables::title(c.level).c_str(), c.level, c.experience, c.gold, c.bank_gold,
+                   c.fights ? "Fight" : "Flee", shown(r.realm->board.name).c_str()) +
+               reset + "\r\n";
+    }
+    if (living.empty()) out += colour(7) + "No one walks the league's realms." + reset + "\r\n";
+    out += "\r\n" + colour(6) + "The realms" + reset + "\r\n";
+    for (const auto& realm : realms)
+        out +=
+            colour(7) +
+            row("%s %-40s %s", realm.board.code.c_str(), shown(realm.board.name).c_str(),
+                realm.heard
+                    ? ("snapshot " + std::to_string(realm.snapshot.sequence) + " made " + when(realm.snapshot)).c_str()
+                    : "no snapshot yet") +
+            reset + "\r\n";
+    auto fallen = ranked(realms, true);
+    if (!fallen.empty()) out += "\r\n" + colour(1) + "The fallen" + reset + "\r\n";
+    for (const auto& r : fallen)
+        out += colour(5) + shown(r.character->name) + " of " + shown(r.realm->board.name) + " has fallen." + reset +
+               "\r\n";
+    return out;
+}
+
+std::string page_hall(const league::MemberList& list, const std::vector<Realm>& realms) {
+    std::string out = page_head("The Great Hall of the league " + list.league + ", season " + list.season);
+    auto living = ranked(realms, false);
+    if (living.empty()) {
+        out += "<p>No one walks the league's realms.</p>\n";
+    } else {
+        out +=
+            "<table>\n<tr><th>Name</th><th>Title</th><th>Level</th><th>Experience</th><th>Gold</th><th>Bank</th>"
+            "<th>F/F</th><th>Realm</th></tr>\n";
+        for (const auto& r : living) {
+            const auto& c = *r.character;
+            out += "<tr><td>" + html_text(c.name) + "</td><td>" + html_text(player::NameTables::title(c.level)) +
+                   "</td><td class=\"n\">" + std::to_string(c.level) + "</td><td class=\"n\">" +
+                   std::to_string(c.experience) + "</td><td class=\"n\">" + std::to_string(c.gold) +
+                   "</td><td class=\"n\">" + std::to_string(c.bank_gold) + "</td><td>" + (c.fights ? "Fight" : "Flee") +
+                   "</td><td>" + html_text(r.realm->board.name) + "</td></tr>\n";
+        }
+        out += "</table>\n";
+    }
+    out += "<h2>The realms</h2>\n<table>\n";
+    for (const auto& realm : realms)
+        out += "<tr><td>" + realm.board.code + "</td><td>" + html_text(realm.board.name) + "</td><td>" +
+               (realm.heard ? "snapshot " + std::to_string(realm.snapshot.sequence) + " made " + when(realm.snapshot)
+                            : std::string("no snapshot yet")) +
+               "</td></tr>\n";
+    out += "</table>\n";
+    auto fallen = ranked(realms, true);
+    if (!fallen.empty()) {
+        out += "<h2>The fallen</h2>\n<ul>\n";
+        for (const auto& r : fallen)
+            out +=
+                "<li>" + html_text(r.character->name) + " of " + html_text(r.realm->board.name) + " has fallen.</li>\n";
+        out += "</ul>\n";
+    }
+    return out + "</body>\n</html>\n";
+}
+
+}  // namespace
+
+std::string league_hall(const league::LeagueState& state, HallStyle style) {
+    const league::MemberList list = league::current_list(state);
+    const auto realms = realms_of(state, list);
+    return style == HallStyle::html ? page_hall(list, realms) : text_hall(list, realms, style == HallStyle::ansi);
+}
+
+}  // namespace orv::orvdata

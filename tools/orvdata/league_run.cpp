@@ -1,0 +1,182 @@
+#include "tools/orvdata/league_run.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <iostream>
+#include <tuple>
+
+#include "league/board_keys.hpp"
+#include "league/importer.hpp"
+#include "league/realm_snapshot.hpp"
+#include "platform/box_files.hpp"
+#include "platform/error.hpp"
+#include "platform/folders.hpp"
+#include "player/roster.hpp"
+#include "tools/orvdata/league_files.hpp"
+#include "tools/orvdata/league_hall.hpp"
+#include "tools/orvdata/whole_files.hpp"
+
+namespace orv::orvdata {
+namespace {
+
+constexpr long long a_day = 24 * 60 * 60;
+
+// Member lists first, so that a snapshot of a season just begun finds its
+// season; then each board's snapshots in the order they were made.
+bool read_before(const std::string& a, const std::string& b) {
+    auto key = [](const std::string& name) {
+        bool list = name.ends_with(".list");
+        auto dash = name.rfind('-'), dot = name.rfind('.');
+        std::string origin = list ? "" : name.substr(4, 3);
+        std::string digits = dash != std::string::npos && dot > dash ? name.substr(dash + 1, dot - dash - 1) : "";
+        return std::tuple(!list, origin, digits.size(), digits, name);
+    };
+    return key(a) < key(b);
+}
+
+// Moves a packet out of the box into set-aside/, its reason beside it, and
+// says so in the system log; it is never read again.
+void set_aside(OpenLeague& open, const league::Link& link, const std::string& name, const std::string& bytes,
+               const std::string& origin, const std::string& reason) {
+    const std::string aside = open.folder.set_aside(), from = link.inbox + "/" + name;
+    std::string why;
+    platform::make_folder(aside, false, why);
+    std::string kept = name;
+    for (int n = 1; platform::names_anything(aside + "/" + kept); ++n) kept = name + "." + std::to_string(n);
+    const std::string target = aside + "/" + kept;
+    write_whole(target + ".why",
+                utc_now() + " from link " + link.code + ", origin " + (origin.empty() ? "unknown" : origin) + ": " +
+                    reason + "\n",
+                &why);
+    int error = 0;
+    bool moved = platform::move_entry(from, target, why, &error);
+    if (!moved && error == EXDEV) {
+        // The spool is on another file system: what was read is kept, and
+        // the file leaves the box.
+        moved = write_whole(target, bytes, &why) && platform::remove_entry(from, why);
+    }
+    tell_sysop("league: set aside " + name + " from link " + link.code + " (origin " +
+               (origin.empty() ? "unknown" : origin) + "): " + reason +
+               (moved ? "" : "; it could not be moved out of " + link.inbox + ": " + why));
+}
+
+void import_box(OpenLeague& open, const league::Link& from) {
+    std::vector<std::string> names;
+    std::string why;
+    if (!platform::folder_names(from.inbox, names, why)) {
+        tell_sysop("league: the inbox of link " + from.code + ", " + from.inbox + ", is not read: " + why);
+        return;
+    }
+    std::erase_if(names, [](const std::string& name) { return !league::named_as_packet(name); });
+    std::sort(names.begin(), names.end(), read_before);
+    for (const auto& name : names) {
+        const std::string path = from.inbox + "/" + name;
+        std::string bytes;
+        if (!platform::read_box_file(path, league::packet_limit + 1, bytes, why)) {
+            set_aside(open, from, name, {}, {}, why);
+            continue;
+        }
+        auto judged = league::import_packet(bytes, open.state, utc_now());
+        if (judged.verdict == league::Verdict::set_aside) {
+            set_aside(open, from, name, bytes, judged.header.origin, judged.reason);
+            continue;
+        }
+        if (judged.verdict == league::Verdict::accepted) {
+            // Forwarded before the state is saved: a run killed between the
+            // two forwards it again, and a duplicate is dropped downstream.
+            for (const auto& to : open.state.links) {
+                if (to.code == from.code || to.code == judged.header.origin) continue;
+                if (judged.header.kind == league::PacketKind::members) continue;  // queue_pending sends lists
+                if (!queue_packet(to, bytes, why))
+                    tell_sysop("league: cannot forward " + name + " to link " + to.code + ": " + why);
+            }
+            if (!save_league(open)) return;
+        }
+        if (!platform::remove_entry(path, why)) tell_sysop("league: cannot remove " + path + " once read: " + why);
+    }
+}
+
+// This board's snapshot, when its realm changed; false when it could not be
+// made (the reason told).
+bool export_realm(OpenLeague& open, const std::string& door_folder) {
+    auto& s = open.state;
+    const league::MemberList list = league::current_list(s);
+    const league::Board* own = list.board(s.board);
+    if (!own || !own->active) return true;  // a retired board sends nothing
+    player::RosterFile roster;
+    try {
+        roster = player::read_roster_file(door_folder + "/" + player::roster_file_name);
+    } catch (const platform::DoorError& failure) {
+        tell_sysop("league: this board's realm is not exported: " + platform::failure_detail(failure));
+        return false;
+    }
+    league::LeagueState trial = s;  // identities change only with an export
+    league::Snapshot realm;
+    realm.league = list.league;
+    realm.season = list.season;
+    realm.origin = s.board;
+    realm.sequence = s.next_sequence;
+    realm.made = utc_now();
+    realm.characters = league::realm_characters(roster.slots, trial);
+    league::Snapshot previous;
+    bool have_previous = false;
+    if (auto last = s.realms.find(s.board); last != s.realms.end()) {
+        league::Frame frame;
+        std::string problem;
+        have_previous =
+            league::read_frame(last->second, frame, problem) && league::read_snapshot(frame, previous, problem);
+    }
+    if (!needs_export(have_previous ? &previous : nullptr, realm, s.exported, realm.made)) return true;
+    league::SecretKey key;
+    std::string why;
+    if (!league::read_secret_key(open.folder.secret_key(), key, why)) {
+        tell_sysop("league: cannot use " + open.folder.secret_key() + ": " + why);
+        return false;
+    }
+    std::string text = league::snapshot_text(realm);
+    text += league::signature_line(key.sign(text));
+    // The others judge it by the same rules; one they would set aside is
+    // not sent, and this board's hall keeps what theirs show.
+    league::Frame frame;
+    league::Snapshot check;
+    std::string problem;
+    if (!league::read_frame(text, frame, problem) || !league::read_snapshot(frame, check, problem)) {
+        tell_sysop("league: this board's realm is not exported, the other boards would set it aside: " + problem);
+        return false;
+    }
+    trial.realms[s.board] = text;
+    trial.exported = realm.made;
+    ++trial.next_sequence;
+    s = std::move(trial);
+    return save_league(open);
+}
+
+void write_halls(OpenLeague& open) {
+    std::string why;
+    for (auto [style, extension] :
+         {std::pair{HallStyle::text, "txt"}, std::pair{HallStyle::ansi, "ans"}, std::pair{HallStyle::html, "html"}})
+        if (!write_whole(open.folder.hall(extension), league_hall(open.state, style), &why))
+            tell_sysop("league: cannot write " + open.folder.hall(extension) + ": " + why);
+}
+
+}  // namespace
+
+bool needs_export(const league::Snapshot* previous, const league::Snapshot& now_realm, const std::string& last_exported,
+                  const std::string& now) {
+    return !previous || !league::same_realm(*previous, now_realm) || last_exported.empty() ||
+           seconds_between(last_exported, now) >= a_day;
+}
+
+int run_league(const std::string& door_folder) {
+    OpenLeague open(door_folder);
+    if (!open_league(open)) return 1;
+    // A copy: importing may save the state, and the links stay as they are.
+    const auto links = open.state.links;
+    for (const auto& link : links) import_box(open, link);
+    bool exported = export_realm(open, door_folder);
+    bool queued = queue_pending(open);
+    write_halls(open);
+    return exported && queued ? 0 : 1;
+}
+
+}  // namespace orv::orvdata

@@ -1,0 +1,96 @@
+#include "tools/orvdata/league_status.hpp"
+
+#include <iostream>
+
+#include "league/importer.hpp"
+#include "league/packet_frame.hpp"
+#include "platform/box_files.hpp"
+#include "tools/orvdata/league_files.hpp"
+#include "tools/orvdata/whole_files.hpp"
+
+namespace orv::orvdata {
+namespace {
+
+std::string age(const std::string& then, const std::string& now) {
+    long long seconds = seconds_between(then, now);
+    if (seconds < 120) return "just now";
+    if (seconds < 2 * 3600) return std::to_string(seconds / 60) + " minutes ago";
+    if (seconds < 2 * 86400) return std::to_string(seconds / 3600) + " hours ago";
+    return std::to_string(seconds / 86400) + " days ago";
+}
+
+std::size_t packets_in(const std::string& box) {
+    std::vector<std::string> names;
+    std::string why;
+    if (!platform::folder_names(box, names, why)) return 0;
+    std::size_t count = 0;
+    for (const auto& name : names) count += league::named_as_packet(name);
+    return count;
+}
+
+}  // namespace
+
+int league_status(const std::string& door_folder) {
+    OpenLeague open(door_folder);
+    if (!open_league(open)) return 1;
+    const auto& s = open.state;
+    const league::MemberList list = league::current_list(s);
+    const std::string now = utc_now();
+    std::cout << "league " << list.league << ", season " << list.season << ", member list " << list.serial
+              << " (coordinator " << list.coordinator << "); this board is " << s.board << "\n";
+    for (const auto& board : list.boards) {
+        std::cout << board.code << " " << board.name << ": ";
+        if (!board.active) {
+            std::cout << "retired\n";
+            continue;
+        }
+        auto realm = s.realms.find(board.code);
+        league::Frame frame;
+        std::string problem;
+        if (board.code == s.board) {
+            if (realm != s.realms.end() && league::read_frame(realm->second, frame, problem))
+                std::cout << "this board; snapshot " << frame.header.number << " exported " << s.exported << ", "
+                          << age(s.exported, now) << "\n";
+            else std::cout << "this board; nothing exported yet in this season\n";
+            continue;
+        }
+        auto heard = s.heard.find(board.code);
+        if (heard == s.heard.end()) {
+            std::cout << "nothing accepted yet\n";
+            continue;
+        }
+        const auto& h = heard->second;
+        std::cout << "last accepted " << h.last << " at " << h.when << ", " << age(h.when, now);
+        if (realm == s.realms.end()) std::cout << "; nothing of this season yet";
+        if (h.missing > 0) {
+            std::cout << "; " << h.missing << " never arrived (";
+            for (std::size_t i = 0; i < h.gaps.size(); ++i)
+                std::cout << (i ? ", " : "") << h.gaps[i].first
+                          << (h.gaps[i].second != h.gaps[i].first ? "-" + std::to_string(h.gaps[i].second) : "");
+            std::cout << ")";
+        }
+        std::cout << "\n";
+    }
+    for (const auto& link : s.links)
+        std::cout << "link " << link.code << " (" << link.address << "): " << packets_in(link.outbox)
+                  << " waiting to be sent, " << packets_in(link.inbox) << " received and not yet read\n";
+    std::vector<std::string> names;
+    std::string why;
+    if (platform::folder_names(open.folder.set_aside(), names, why)) {
+        std::size_t count = 0;
+        for (const auto& name : names) {
+            if (!name.ends_with(".why")) continue;
+            std::string reason;
+            read_start(open.folder.set_aside() + "/" + name, 4096, reason, &why);
+            if (!reason.empty() && reason.back() == '\n') reason.pop_back();
+            if (count++ == 0) std::cout << "set aside in " << open.folder.set_aside() << ":\n";
+            std::cout << "  " << name.substr(0, name.size() - 4) << ": " << reason << "\n";
+        }
+        if (count == 0) std::cout << "nothing set aside\n";
+    } else {
+        std::cout << "nothing set aside\n";
+    }
+    return 0;
+}
+
+}  // namespace orv::orvdata
