@@ -71,7 +71,10 @@ void take_member_list(const std::string& bytes, const MemberList& list, LeagueSt
     state.members = bytes;
     // A new season starts every realm empty; a board that left takes its
     // realm with it.
-    if (list.season != old.season) state.realms.clear();
+    if (list.season != old.season) {
+        state.realms.clear();
+        for (auto& slot : state.slots) slot.season_began = slot.generation;
+    }
     for (auto realm = state.realms.begin(); realm != state.realms.end();) {
         const Board* board = list.board(realm->first);
         if (!board || !board->active) realm = state.realms.erase(realm);

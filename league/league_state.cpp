@@ -55,7 +55,8 @@ std::string state_text(const LeagueState& s) {
                 number(l.snapshot_queued) + " " + number(l.list_queued) + "\n";
     for (const auto& slot : s.slots)
         text += "slot " + std::to_string(slot.slot) + " " + number(slot.generation) + " " + escaped(slot.name) +
-                (slot.slain ? " slain " : " alive ") + std::to_string(slot.experience) + "\n";
+                (slot.slain ? " slain " : " alive ") + std::to_string(slot.experience) + " " +
+                number(slot.season_began) + "\n";
     for (const auto& [origin, h] : s.heard) {
         text += "heard " + origin + " " + number(h.last) + " " + h.when + " " + number(h.missing);
         for (const auto& [first, last] : h.gaps) text += " " + number(first) + "-" + number(last);
@@ -112,13 +113,13 @@ bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
                 !unsigned_word(w[6], l.list_queued))
                 return false;
             s.links.push_back(std::move(l));
-        } else if (key == "slot" && w.size() == 6) {
+        } else if (key == "slot" && w.size() == 7) {
             SlotIdentity slot;
             std::uint64_t n = 0;
             std::int64_t experience = 0;
             if (!unsigned_word(w[1], n) || n < 1 || n > 10 || !unsigned_word(w[2], slot.generation) ||
                 !unescaped(w[3], slot.name) || (w[4] != "alive" && w[4] != "slain") ||
-                !read_number(w[5], experience, true))
+                !read_number(w[5], experience, true) || !unsigned_word(w[6], slot.season_began))
                 return false;
             slot.slot = static_cast<int>(n);
             slot.slain = w[4] == "slain";

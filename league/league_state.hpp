@@ -27,6 +27,9 @@ struct SlotIdentity {
     std::string name;
     bool slain = false;
     int experience = 0;
+    // The generation that held the slot when the season began: it and the
+    // ones before it belong to an old season and are not in the realm.
+    std::uint64_t season_began = 0;
 };
 
 // The last packet accepted from one board, and the sequence numbers that

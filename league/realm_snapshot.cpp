@@ -6,7 +6,7 @@ namespace {
 SlotIdentity& identity_of(LeagueState& state, int slot) {
     for (auto& identity : state.slots)
         if (identity.slot == slot) return identity;
-    state.slots.push_back({slot, 0, {}, false, 0});
+    state.slots.push_back({slot, 0, {}, false, 0, 0});
     return state.slots.back();
 }
 
@@ -47,7 +47,7 @@ std::vector<RealmCharacter> realm_characters(const player::Roster& roster, Leagu
         identity.slain = c.slain;
         identity.experience = c.experience;
         c.id = state.board + "." + std::to_string(slot) + "." + std::to_string(identity.generation);
-        characters.push_back(std::move(c));
+        if (identity.generation > identity.season_began) characters.push_back(std::move(c));
     }
     return characters;
 }

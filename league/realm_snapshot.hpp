@@ -12,7 +12,8 @@ namespace orv::league {
 
 // The characters of the roster, slot by slot. A slot whose character is not
 // the one last exported (another name, or a new life after a death) gets the
-// next generation in `state`.
+// next generation in `state`. A character who was there when the season
+// began stays in his game but not in the realm.
 std::vector<RealmCharacter> realm_characters(const player::Roster& roster, LeagueState& state);
 
 // Whether two snapshots show the same realm: the same season, league and

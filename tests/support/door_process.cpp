@@ -44,7 +44,7 @@ DoorProcess::DoorProcess(const std::string& program, const std::string& folder,
         ::dup2(null, STDOUT_FILENO);
         if (::chdir(folder.c_str()) != 0) ::_exit(120);
         ::setenv("ORVDOOR_COM1", slave.c_str(), 1);
-        ::setenv("ORVDOOR_SEED", "7", 1);
+        ::setenv("ORVDOOR_SEED", "7", 0);  // unless the test chose the dice
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);

@@ -1,0 +1,369 @@
+// The league of realms as sysops run it: three board folders on one machine,
+// characters made by real door calls, a coordinator that is also the hub and
+// two leaves, and real binkd mailers on loopback carrying the packets
+// between the boxes that `orvdata league link` made.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "league/league_state.hpp"
+#include "tests/e2e/door_call.hpp"
+#include "tests/support/harness.hpp"
+
+namespace orv::e2e {
+namespace {
+
+const std::string prompt = "Command <?CEFHLMQSTV> ";
+
+int free_port() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_text(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+bool listening(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return up;
+}
+
+std::string binkd_program() {
+    for (const char* path : {"/usr/sbin/binkd", "/usr/bin/binkd"})
+        if (::access(path, X_OK) == 0) return path;
+    return {};
+}
+
+// What a command printed (both streams) and its exit status.
+int orvdata(const std::string& words, std::string* said = nullptr) {
+    std::string got = output_of("'" ORVDATA_PATH "' " + words + " 2>&1; echo \"#$?\"");
+    auto mark = got.rfind('#');
+    if (said) *said = got.substr(0, mark);
+    return std::stoi(got.substr(mark + 1));
+}
+
+// A caller named in the drop file plays a new character to Camp. Each call
+// has dice of its own seed, so the characters start where the test always
+// finds them (where Camp is allowed, not on one another).
+void new_character(const std::string& folder, const std::string& first, const std::string& last,
+                   const std::string& name) {
+    static int seed = 100;
+    ::setenv("ORVDOOR_SEED", std::to_string(++seed).c_str(), 1);
+    write_text(folder + "/DORINFO1.DEF", "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\n" + first +
+                                             "\r\n" + last + "\r\nTown\r\n1\r\n30\r\n60\r\n");
+    DoorProcess door(folder, {"1"});
+    door.read_until("Do you want color graphics? <Y/N>");
+    door.send("n\r");
+    door.read_until("By what shalt thou be known? ");
+    door.send(name + "\r");
+    door.read_until("Which shall it be (H/D/E/O)? ");
+    door.send("h\rq\r");
+    door.read_until(prompt);
+    door.send("c\ry\r");
+    door.read_until("Returning to Test BBS");
+    EXPECT_EQ(door.wait_exit(), 0) << door.received();
+}
+
+// The caller of the drop file enters his character and leaves by Hide.
+void hide(const std::string& folder) {
+    DoorProcess door(folder, {"1"});
+    door.read_until("Do you want color graphics? <Y/N>");
+    door.send("n\r");
+    door.read_until(prompt);
+    door.send("h\ry\r");
+    door.read_until("Returning to Test BBS");
+    EXPECT_EQ(door.wait_exit(), 0);
+}
+
+struct Board {
+    std::string code, address, name, folder, spool, config;
+    int port = 0;
+    pid_t server = -1;
+};
+
+class League : public ::testing::Test {
+protected:
+    test::TempFolder top;
+    std::vector<Board> boards;
+    std::string binkd;
+
+    void SetUp() override {
+        // The set-aside lines of the tests go nowhere, not to the system's log.
+        ::setenv("ORVDOOR_SYSLOG_SOCKET", (top.path() + "/no-log").c_str(), 1);
+        binkd = binkd_program();
+        if (binkd.empty()) GTEST_SKIP() << "binkd is not installed (apt-get install binkd)";
+        const char* names[] = {"Board A", "Board B", "Board C"};
+        for (int i = 0; i < 3; ++i) {
+            Board b;
+            b.code = std::to_string(101 + i);
+            b.address = "2:5020/" + b.code + "@fidonet";
+            b.name = names[i];
+            b.folder = top.path() + "/" + b.code;
+            b.spool = top.path() + "/spool-" + b.code;
+            b.port = free_port();
+            std::filesystem::create_directories(b.folder);
+            std::filesystem::create_directories(b.spool);
+            prepare_remote_folder(b.folder);
+            boards.push_back(b);
+        }
+        new_character(boards[0].folder, "JOHN", "SMITH", "ARTHUR");
+        new_character(boards[1].folder, "JOHN", "SMITH", "BEDIVERE");
+        new_character(boards[2].folder, "JOHN", "SMITH", "CAI");
+        std::string said;
+        for (auto& b : boards) ASSERT_EQ(orvdata("league keygen " + b.folder, &said), 0) << said;
+        ASSERT_EQ(orvdata("league new " + boards[0].folder + " 'Test League' --season S1 --code 101 --address " +
+                              boards[0].address + " --name 'Board A'",
+                          &said),
+                  0)
+            << said;
+        for (int i = 1; i < 3; ++i)
+            ASSERT_EQ(orvdata("league admit " + boards[0].folder + " " + boards[i].code + " " + boards[i].address +
+                                  " '" + boards[i].name + "' " + public_key(i),
+                              &said),
+                      0)
+                << said;
+        for (int i = 1; i < 3; ++i)
+            ASSERT_EQ(orvdata("league join " + boards[i].folder + " " + boards[0].folder +
+                                  "/league/league.lst --coordinator-key " + public_key(0) + " --code " + boards[i].code,
+                              &said),
+                      0)
+                << said;
+        // The hub links to both leaves; each leaf to the hub only.
+        link(0, 1, "hub-and-b");
+        link(0, 2, "hub-and-c");
+        link(1, 0, "hub-and-b");
+        link(2, 0, "hub-and-c");
+        for (auto& b : boards) start_mailer(b);
+    }
+
+    void TearDown() override {
+        for (auto& b : boards)
+            if (b.server > 0) {
+                ::kill(b.server, SIGTERM);
+                ::waitpid(b.server, nullptr, 0);
+            }
+    }
+
+    std::string public_key(int i) {
+        std::ifstream in(boards[i].folder + "/league/board.pub");
+        std::string key;
+        in >> key;
+        return key;
+    }
+
+    std::string passwords(int i) const { return boards[i].spool + "/passwords"; }
+    std::string node_lines(int i) const { return boards[i].spool + "/nodes"; }
+
+    void link(int from, int to, const std::string& password) {
+        {
+            std::ofstream out(passwords(from), std::ios::app);
+            out << boards[to].address << " " << password << "\n";
+        }
+        ::chmod(passwords(from).c_str(), 0640);
+        std::string said;
+        ASSERT_EQ(orvdata("league link " + boards[from].folder + " " + boards[to].code + " " + boards[to].address +
+                              " 127.0.0.1:" + std::to_string(boards[to].port) + " --password-file " + passwords(from) +
+                              " --spool " + boards[from].spool,
+                          &said),
+                  0)
+            << said;
+        ASSERT_EQ(said.rfind("node ", 0), 0u) << said;
+        std::ofstream(node_lines(from), std::ios::app) << said;
+    }
+
+    void start_mailer(Board& b) {
+        const std::string s = b.spool;
+        std::filesystem::create_directories(s + "/outb");
+        std::filesystem::create_directories(s + "/inb");
+        std::filesystem::create_directories(s + "/insecure");
+        std::ifstream nodes(node_lines(static_cast<int>(&b - boards.data())));
+        std::string node_text((std::istreambuf_iterator<char>(nodes)), std::istreambuf_iterator<char>());
+        b.config = s + "/binkd.cfg";
+        std::ofstream(b.config) << "domain fidonet " << s << "/outb 2\naddress " << b.address << "\nsysname \""
+                                << b.name << "\"\nsysop \"Ada\"\nlocation \"Test\"\nnodeinfo 115200,TCP,BINKP\n"
+                                << "inbound " << s << "/inb\ninbound-nonsecure " << s << "/insecure\niport " << b.port
+                                << "\npid-file " << s << "/binkd.pid\nlog " << s << "/binkd.log\nloglevel 4\npasswords "
+                                << passwords(static_cast<int>(&b - boards.data())) << "\n"
+                                << node_text;
+        b.server = ::fork();
+        if (b.server == 0) {
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(binkd.c_str(), binkd.c_str(), "-s", "-q", b.config.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 200 && !listening(b.port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(listening(b.port)) << "binkd of " << b.name << " never listened";
+    }
+
+    void run(const Board& b) {
+        std::string said;
+        EXPECT_EQ(orvdata("league run " + b.folder, &said), 0) << b.name << ": " << said;
+    }
+    void poll(const Board& b) {
+        EXPECT_EQ(run_command("'" + binkd + "' -p -c -q '" + b.config + "' >/dev/null 2>&1"), 0) << b.name;
+    }
+    // One exchange, as the timer makes it on every board: run, poll, run.
+    void exchange() {
+        for (auto& b : boards) run(b);
+        for (auto& b : boards) poll(b);
+        for (auto& b : boards) run(b);
+    }
+    std::string hall(const Board& b) {
+        std::string said;
+        EXPECT_EQ(orvdata("league hall " + b.folder, &said), 0) << said;
+        return said;
+    }
+    // Exchanges until the three halls agree; the hall they agree on.
+    std::string settle(const std::function<bool(const std::string&)>& done) {
+        for (int round = 0; round < 6; ++round) {
+            exchange();
+            std::string first = hall(boards[0]);
+            if (first == hall(boards[1]) && first == hall(boards[2]) && done(first)) return first;
+        }
+        ADD_FAILURE() << "the halls never agreed:\n" << hall(boards[0]) << hall(boards[1]) << hall(boards[2]);
+        return {};
+    }
+};
+
+bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(League, ThreeBoardsOverBinkdPrintOneHall) {
+    std::string agreed =
+        settle([](const std::string& h) { return holds(h, "ARTHUR") && holds(h, "BEDIVERE") && holds(h, "CAI"); });
+    for (const char* realm : {"101 Board A", "102 Board B", "103 Board C"}) EXPECT_TRUE(holds(agreed, realm)) << agreed;
+    EXPECT_FALSE(holds(agreed, "JOHN SMITH")) << "an owner's name left his board";
+
+    // A new character on a leaf reaches every hall by the hub.
+    new_character(boards[2].folder, "JANE", "DOE", "DAGONET");
+    settle([](const std::string& h) { return holds(h, "DAGONET"); });
+
+    // A packet lost on the way heals with the next one.
+    hide(boards[1].folder);
+    run(boards[1]);
+    std::vector<std::string> lost;
+    for (const auto& entry : std::filesystem::directory_iterator(boards[1].spool + "/101/out")) {
+        lost.push_back(entry.path().filename());
+        std::filesystem::remove(entry.path());
+    }
+    ASSERT_EQ(lost.size(), 1u);
+    new_character(boards[1].folder, "JANE", "DOE", "ELAINE");
+    settle([](const std::string& h) { return holds(h, "ELAINE"); });
+    std::string status;
+    EXPECT_EQ(orvdata("league status " + boards[0].folder, &status), 0);
+    EXPECT_TRUE(holds(status, "102 Board B: last accepted")) << status;
+    EXPECT_TRUE(holds(status, "1 never arrived")) << status;
+
+    // A wrong session password moves nothing.
+    { std::ofstream(passwords(2)) << boards[0].address << " not-the-password\n"; }
+    new_character(boards[2].folder, "FRED", "BLOGGS", "FLORENT");
+    run(boards[2]);
+    poll(boards[2]);
+    EXPECT_FALSE(std::filesystem::is_empty(boards[2].spool + "/101/out")) << "sent with a wrong password";
+    EXPECT_TRUE(std::filesystem::is_empty(boards[0].spool + "/103/in"));
+    { std::ofstream(passwords(2)) << boards[0].address << " hub-and-c\n"; }
+    settle([](const std::string& h) { return holds(h, "FLORENT"); });
+
+    // A retired board leaves every hall, its own included.
+    ASSERT_EQ(orvdata("league retire " + boards[0].folder + " 103", &status), 0) << status;
+    agreed = settle([](const std::string& h) { return !holds(h, "Board C"); });
+    EXPECT_FALSE(holds(agreed, "CAI")) << agreed;
+    EXPECT_TRUE(holds(agreed, "BEDIVERE")) << agreed;
+
+    // A new season starts every realm empty.
+    ASSERT_EQ(orvdata("league season " + boards[0].folder + " S2", &status), 0) << status;
+    agreed = settle([](const std::string& h) { return holds(h, "season S2"); });
+    EXPECT_TRUE(holds(agreed, "No one walks the league's realms.")) << agreed;
+    for (const char* name : {"ARTHUR", "BEDIVERE", "ELAINE"}) EXPECT_FALSE(holds(agreed, name)) << agreed;
+    // ... and a character made in it enters it.
+    new_character(boards[0].folder, "MARY", "ROE", "GARETH");
+    agreed = settle([](const std::string& h) { return holds(h, "GARETH"); });
+    EXPECT_FALSE(holds(agreed, "ARTHUR")) << agreed;
+}
+
+// A run killed at any moment leaves league/ as the old or the new state, and
+// the next run completes.
+TEST_F(League, AKilledRunLeavesTheOldOrTheNewState) {
+    settle([](const std::string& h) { return holds(h, "CAI"); });
+    const Board &hub = boards[0], &leaf = boards[1];
+    // Eight successive snapshots of a leaf, caught in its outbox before binkd
+    // takes them; the hub gets them again and again, with garbage beside.
+    std::vector<std::pair<std::string, std::string>> pool;
+    for (int i = 0; i < 8; ++i) {
+        new_character(leaf.folder, "P" + std::to_string(i), "Q", "KNIGHT" + std::to_string(i));
+        run(leaf);
+        for (const auto& entry : std::filesystem::directory_iterator(leaf.spool + "/101/out")) {
+            pool.push_back({entry.path().filename(), read_text(entry.path())});
+            std::filesystem::remove(entry.path());
+        }
+    }
+    ASSERT_EQ(pool.size(), 8u);
+    const std::string inbox = hub.spool + "/102/in";
+    std::mt19937 random(12345);
+    std::string said;
+    int interrupted = 0;
+    for (int round = 0; round < 300; ++round) {
+        for (std::size_t i = 0; i <= static_cast<std::size_t>(round) % pool.size(); ++i)
+            write_text(inbox + "/" + pool[i].first, pool[i].second);
+        write_text(inbox + "/orv-102-999" + std::to_string(round) + ".snap", "garbage\n");
+        if (round % 60 == 0) new_character(hub.folder, "R" + std::to_string(round), "S", "HUB" + std::to_string(round));
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(ORVDATA_PATH, ORVDATA_PATH, "league", "run", hub.folder.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 15000));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        league::LeagueState state;
+        std::string problem;
+        ASSERT_TRUE(league::read_state(read_text(hub.folder + "/league/state"), state, problem))
+            << "round " << round << ": " << problem;
+        interrupted += !std::filesystem::is_empty(inbox);
+    }
+    // Most kills must have come in the middle of the work, or nothing was tried.
+    EXPECT_GT(interrupted, 30) << "runs killed before they were done";
+    ASSERT_EQ(orvdata("league run " + hub.folder, &said), 0) << said;
+    std::string hall_now = hall(hub);
+    EXPECT_TRUE(holds(hall_now, "KNIGHT7")) << hall_now;
+    EXPECT_TRUE(holds(hall_now, "HUB240")) << hall_now;
+    for (const auto& entry : std::filesystem::directory_iterator(inbox))
+        ADD_FAILURE() << "left in the inbox: " << entry.path();
+    settle([](const std::string& h) { return holds(h, "KNIGHT7") && holds(h, "HUB240"); });
+}
+
+}  // namespace
+}  // namespace orv::e2e
