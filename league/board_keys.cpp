@@ -58,6 +58,13 @@ bool make_key_pair(std::string& secret_file_text, std::string& public_key) {
     return true;
 }
 
+bool secret_key_from_text(std::string_view text, SecretKey& key) {
+    return text.size() == secret_magic.size() + 2 * crypto_sign_SECRETKEYBYTES + 1 && text.starts_with(secret_magic) &&
+           text.back() == '\n' &&
+           from_hex(text.substr(secret_magic.size(), 2 * crypto_sign_SECRETKEYBYTES), key.bytes(),
+                    crypto_sign_SECRETKEYBYTES);
+}
+
 bool read_secret_key(const std::string& path, SecretKey& key, std::string& why) {
     mode_t mode = 0;
     if (!platform::entry_mode(path, mode, why)) return false;
@@ -73,10 +80,7 @@ bool read_secret_key(const std::string& path, SecretKey& key, std::string& why) 
     }
     std::string text;
     if (!platform::read_box_file(path, 1024, text, why)) return false;
-    bool made_here = text.size() == secret_magic.size() + 2 * crypto_sign_SECRETKEYBYTES + 1 &&
-                     text.starts_with(secret_magic) && text.back() == '\n' &&
-                     from_hex(std::string_view(text).substr(secret_magic.size(), 2 * crypto_sign_SECRETKEYBYTES),
-                              key.bytes(), crypto_sign_SECRETKEYBYTES);
+    bool made_here = secret_key_from_text(text, key);
     sodium_memzero(text.data(), text.size());
     if (!made_here) why = "it is not a secret key that orvdata league keygen made";
     return made_here;

@@ -27,6 +27,8 @@ private:
 
 // Makes a new pair; the secret key's file text, and the public key as hex.
 bool make_key_pair(std::string& secret_file_text, std::string& public_key);
+// A secret key from the text of its file.
+bool secret_key_from_text(std::string_view text, SecretKey& key);
 // Reads a secret key file; refuses one others may read, or a link.
 bool read_secret_key(const std::string& path, SecretKey& key, std::string& why);
 

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "league/league_state.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/log_listener.hpp"
 
 namespace orv::e2e {
 namespace {
@@ -309,6 +311,56 @@ TEST_F(League, ThreeBoardsOverBinkdPrintOneHall) {
     new_character(boards[0].folder, "MARY", "ROE", "GARETH");
     agreed = settle([](const std::string& h) { return holds(h, "GARETH"); });
     EXPECT_FALSE(holds(agreed, "ARTHUR")) << agreed;
+}
+
+// What a box holds besides packets: each bad file is set aside with one line
+// in the system log naming it, its origin and the reason, the run goes on
+// and ends well, and the mailer's own files and inbound are never read.
+TEST_F(League, ARunSetsAsideWhatIsNoPacketAndGoesOn) {
+    settle([](const std::string& h) { return holds(h, "CAI"); });
+    const Board& hub = boards[0];
+    const std::string inbox = hub.spool + "/102/in", other = hub.spool + "/103/in";
+    {
+        std::ofstream huge(inbox + "/orv-102-77.snap");
+        huge.seekp((1LL << 30) - 1);
+        huge.put('\n');
+    }
+    ASSERT_EQ(::mkfifo((inbox + "/orv-102-78.snap").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/etc/passwd", (inbox + "/orv-102-79.snap").c_str()), 0);
+    write_text(inbox + "/orv-102-80.snap", "");
+    write_text(inbox + "/0a1b2c3d.dt", "a transfer binkd has not finished");
+    write_text(hub.spool + "/insecure/orv-102-81.snap", "from a caller with no password");
+    // The other link's box made a link to somewhere else.
+    std::filesystem::rename(other, other + ".real");
+    write_text(other + ".real/orv-103-90.snap", "not to be read");
+    ASSERT_EQ(::symlink((other + ".real").c_str(), other.c_str()), 0);
+
+    const std::string before = hall(hub);
+    test::LogListener log(top.path() + "/log.socket");
+    std::string said;
+    EXPECT_EQ(orvdata("league run " + hub.folder, &said), 0) << said;
+    const std::string logged = log.all();
+    for (const char* line :
+         {"orvdata[", "set aside orv-102-77.snap from link 102 (origin unknown): it is larger",
+          "set aside orv-102-78.snap from link 102 (origin unknown): it is not a regular file",
+          "set aside orv-102-79.snap from link 102 (origin unknown): it is a link",
+          "set aside orv-102-80.snap from link 102 (origin unknown): it is empty", "the inbox of link 103"})
+        EXPECT_TRUE(holds(logged, line)) << line << " not in\n" << logged;
+    for (const char* name : {"orv-102-77.snap", "orv-102-78.snap", "orv-102-79.snap", "orv-102-80.snap"}) {
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(hub.folder + "/league/set-aside/" + name)))
+            << name;
+        EXPECT_TRUE(std::filesystem::exists(hub.folder + "/league/set-aside/" + name + ".why")) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(inbox + "/0a1b2c3d.dt"));
+    EXPECT_TRUE(std::filesystem::exists(hub.spool + "/insecure/orv-102-81.snap"));
+    EXPECT_TRUE(std::filesystem::exists(other + ".real/orv-103-90.snap"));
+    EXPECT_EQ(read_text("/etc/passwd").empty(), false);
+    EXPECT_EQ(hall(hub), before);
+    EXPECT_EQ(orvdata("league status " + hub.folder, &said), 0);
+    EXPECT_TRUE(holds(said, "orv-102-77.snap: ")) << said;
+    // Once set aside, never read again.
+    EXPECT_EQ(orvdata("league run " + hub.folder, &said), 0) << said;
+    EXPECT_FALSE(holds(log.all(), "orv-102-7")) << "read again";
 }
 
 // A run killed at any moment leaves league/ as the old or the new state, and

@@ -1,0 +1,215 @@
+// What a board makes of each packet that reaches it: a table of bad inputs,
+// each set aside or dropped with its reason and nothing else changed, and
+// the packets that count.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "league/board_keys.hpp"
+#include "league/importer.hpp"
+#include "league/member_list.hpp"
+#include "league/snapshot.hpp"
+
+namespace orv::league {
+namespace {
+
+const std::string now = "2026-12-21T12:00:00Z";
+
+struct Keys {
+    std::unique_ptr<SecretKey> secret = std::make_unique<SecretKey>();
+    std::string public_key;
+    Keys() {
+        std::string text;
+        make_key_pair(text, public_key);
+        secret_key_from_text(text, *secret);
+    }
+};
+
+std::string signed_by(const Keys& keys, std::string text) { return text + signature_line(keys.secret->sign(text)); }
+
+RealmCharacter knight(const std::string& id, const std::string& name) {
+    RealmCharacter c;
+    c.id = id;
+    c.name = name;
+    c.level = 3;
+    c.experience = 2500;
+    c.gold = 120;
+    c.bank_gold = 300;
+    c.strength = 40;
+    c.dexterity = 30;
+    c.constitution = 35;
+    c.hit_points = 20;
+    c.weapon = 2;
+    return c;
+}
+
+// Board 101 receives; 102 and 103 are members, 103 retired; 101 coordinates.
+struct Importer : ::testing::Test {
+    Keys coordinator, b102, b103, stranger;
+    MemberList list;
+    LeagueState state;
+
+    void SetUp() override {
+        list = {"Test League",
+                "S1",
+                "101",
+                4,
+                {{"101", "2:5020/101", "Board A", coordinator.public_key, true},
+                 {"102", "2:5020/102", "Board B", b102.public_key, true},
+                 {"103", "2:5020/103", "Board C", b103.public_key, false}}};
+        state.board = "101";
+        state.coordinator_key = coordinator.public_key;
+        state.members = signed_by(coordinator, member_list_text(list));
+        state.heard["102"].last = 5;
+        state.heard["102"].when = now;
+    }
+    Snapshot snapshot(std::uint64_t sequence = 6) const {
+        Snapshot s{"Test League", "S1", "102", "2026-12-21T11:00:00Z", sequence, {knight("102.1.1", "GAWAIN")}};
+        s.characters.push_back(knight("102.2.3", "Sir \x8e blanks"));
+        return s;
+    }
+    std::string packet(const std::function<void(Snapshot&)>& change = {}, const Keys* keys = nullptr) const {
+        Snapshot s = snapshot();
+        if (change) change(s);
+        return signed_by(keys ? *keys : b102, snapshot_text(s));
+    }
+};
+
+TEST_F(Importer, ASoundSnapshotBecomesItsBoardsRealm) {
+    const std::string bytes = packet();
+    auto judged = import_packet(bytes, state, now);
+    EXPECT_EQ(judged.verdict, Verdict::accepted) << judged.reason;
+    EXPECT_EQ(state.realms.at("102"), bytes);
+    EXPECT_EQ(state.heard.at("102").last, 6u);
+    // Read back, the names come as they were, DOS bytes and blanks included.
+    Frame frame;
+    Snapshot back;
+    std::string problem;
+    ASSERT_TRUE(read_frame(bytes, frame, problem));
+    ASSERT_TRUE(read_snapshot(frame, back, problem)) << problem;
+    EXPECT_EQ(back.characters, snapshot().characters);
+    // A skipped number is counted as missing.
+    auto later = import_packet(signed_by(b102, snapshot_text(snapshot(9))), state, now);
+    EXPECT_EQ(later.verdict, Verdict::accepted);
+    EXPECT_EQ(state.heard.at("102").missing, 2u);
+}
+
+TEST_F(Importer, BadPacketsAreSetAsideOrDroppedAndChangeNothing) {
+    const std::string good = packet();
+    std::string tampered = good;
+    tampered[tampered.find("GAWAIN")] = 'H';
+    std::string eleven = packet([](Snapshot& s) {
+        s.characters.clear();
+        for (int i = 1; i <= 11; ++i)
+            s.characters.push_back(knight("102." + std::to_string(i % 10 + 1) + "." + std::to_string(i), "K"));
+    });
+    MemberList newer = list;
+    newer.serial = 5;
+    MemberList older = list;
+    older.serial = 3;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Verdict verdict;
+        const char* reason;
+    } cases[] = {
+        {"a tampered byte", tampered, Verdict::set_aside, "signature does not verify"},
+        {"signed by another board's key", packet({}, &b103), Verdict::set_aside, "signature does not verify"},
+        {"signed by a stranger", packet({}, &stranger), Verdict::set_aside, "signature does not verify"},
+        {"another season", packet([](Snapshot& s) { s.season = "S0"; }), Verdict::set_aside, "season S0"},
+        {"another league", packet([](Snapshot& s) { s.league = "Other"; }), Verdict::set_aside, "another league"},
+        {"a replay", packet([](Snapshot& s) { s.sequence = 5; }), Verdict::dropped, ""},
+        {"an older one", packet([](Snapshot& s) { s.sequence = 2; }), Verdict::dropped, ""},
+        {"this board's own, come back", packet([](Snapshot& s) { s.origin = "101"; }, &coordinator), Verdict::dropped,
+         ""},
+        {"cut short", good.substr(0, good.size() / 2), Verdict::set_aside, "middle of a line"},
+        {"cut at a line's end", good.substr(0, good.find("end\n")), Verdict::set_aside, "no signature"},
+        {"larger than a packet", good + std::string(packet_limit, '#'), Verdict::set_aside, "larger"},
+        {"a board not in the list", packet([](Snapshot& s) { s.origin = "104"; }, &stranger), Verdict::set_aside,
+         "not an active board"},
+        {"a retired board", packet([](Snapshot& s) { s.origin = "103"; }, &b103), Verdict::set_aside,
+         "not an active board"},
+        {"garbage",
+         "\x7f"
+         "ELF\x02\x01\x01",
+         Verdict::set_aside, "bytes a packet never holds"},
+        {"text but not a packet", "hello\n", Verdict::set_aside, "not a league packet"},
+        {"empty", "", Verdict::set_aside, "empty"},
+        {"a level no character reaches", packet([](Snapshot& s) { s.characters[0].level = 5000; }), Verdict::set_aside,
+         "level"},
+        {"negative gold", packet([](Snapshot& s) { s.characters[0].gold = -1; }), Verdict::set_aside, "gold"},
+        {"a weapon beyond the grades", packet([](Snapshot& s) { s.characters[0].weapon = 11; }), Verdict::set_aside,
+         "weapon"},
+        {"a name of 41 bytes", packet([](Snapshot& s) { s.characters[0].name = std::string(41, 'N'); }),
+         Verdict::set_aside, "name"},
+        {"eleven characters", eleven, Verdict::set_aside, "more than ten"},
+        {"an identity of another board", packet([](Snapshot& s) { s.characters[0].id = "101.1.1"; }),
+         Verdict::set_aside, "identity"},
+        {"two with one identity", packet([](Snapshot& s) { s.characters[1].id = s.characters[0].id; }),
+         Verdict::set_aside, "share one identity"},
+        {"a member list not signed by the coordinator", signed_by(b102, member_list_text(newer)), Verdict::set_aside,
+         "not signed by the coordinator"},
+        {"a member list of a lower serial", signed_by(coordinator, member_list_text(older)), Verdict::dropped, ""},
+        {"the same member list again", state.members, Verdict::dropped, ""},
+    };
+    for (const auto& c : cases) {
+        LeagueState before = state;
+        auto judged = import_packet(c.bytes, state, now);
+        EXPECT_EQ(judged.verdict, c.verdict) << c.what << ": " << judged.reason;
+        EXPECT_NE(judged.reason.find(c.reason), std::string::npos) << c.what << ": " << judged.reason;
+        EXPECT_EQ(state_text(state), state_text(before)) << c.what << " changed the state";
+        state = before;
+    }
+}
+
+TEST_F(Importer, ANewerMemberListRetiresRealmsAndANewSeasonEmptiesThem) {
+    ASSERT_EQ(import_packet(packet(), state, now).verdict, Verdict::accepted);
+    state.slots.push_back({1, 4, "ARTHUR", false, 900, 0});
+
+    MemberList retired = list;
+    retired.serial = 5;
+    retired.board("102")->active = false;
+    auto judged = import_packet(signed_by(coordinator, member_list_text(retired)), state, now);
+    EXPECT_EQ(judged.verdict, Verdict::accepted) << judged.reason;
+    EXPECT_FALSE(state.realms.contains("102"));
+    EXPECT_EQ(state.slots[0].season_began, 0u);
+
+    MemberList season = retired;
+    season.serial = 6;
+    season.season = "S2";
+    season.board("102")->active = true;
+    ASSERT_EQ(import_packet(signed_by(coordinator, member_list_text(season)), state, now).verdict, Verdict::accepted);
+    EXPECT_EQ(current_list(state).season, "S2");
+    // The characters there when the season began are left out of it.
+    EXPECT_EQ(state.slots[0].season_began, 4u);
+    // A snapshot of the old season is set aside now.
+    EXPECT_EQ(import_packet(signed_by(b102, snapshot_text(snapshot(7))), state, now).verdict, Verdict::set_aside);
+}
+
+TEST(LeagueState, ReadsBackWhatItWroteAndRefusesWhatItDidNot) {
+    LeagueState s;
+    s.board = "101";
+    s.coordinator_key = std::string(64, 'a');
+    s.next_sequence = 7;
+    s.exported = "2026-12-21T12:00:00Z";
+    s.links.push_back({"102", "2:5020/102@fidonet", "/var/spool/ftn/orvanth/102/out", "/a b/in", 3, 2});
+    s.slots.push_back({2, 3, "SIR \x8e", true, 1200, 1});
+    s.hear("102", 4, "2026-12-21T12:00:00Z");
+    s.hear("102", 9, "2026-12-21T13:00:00Z");
+    s.members = "orvanth-league 1\nkind members\n";
+    s.realms["102"] = "a packet\nwith lines\n";
+    const std::string text = state_text(s);
+    LeagueState back;
+    std::string problem;
+    ASSERT_TRUE(read_state(text, back, problem)) << problem;
+    EXPECT_EQ(state_text(back), text);
+    EXPECT_EQ(back.heard.at("102").missing, 4u);
+    for (std::size_t cut : {std::size_t{0}, text.size() / 3, text.size() - 1})
+        EXPECT_FALSE(read_state(text.substr(0, cut), back, problem)) << cut;
+    EXPECT_FALSE(read_state(text + "x\n", back, problem));
+}
+
+}  // namespace
+}  // namespace orv::league
