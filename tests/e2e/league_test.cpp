@@ -417,5 +417,39 @@ TEST_F(League, AKilledRunLeavesTheOldOrTheNewState) {
     settle([](const std::string& h) { return holds(h, "KNIGHT7") && holds(h, "HUB240"); });
 }
 
+// The door reads nothing of the league: a call on a board in a league plays
+// byte for byte as on one that is not.
+TEST(LeagueBoard, ACallPlaysAsOnABoardWithoutALeague) {
+    test::TempFolder plain, member;
+    prepare_remote_folder(plain.path());
+    prepare_remote_folder(member.path());
+    std::string said;
+    ASSERT_EQ(orvdata("league keygen " + member.path(), &said), 0) << said;
+    ASSERT_EQ(
+        orvdata("league new " + member.path() + " Solo --season S1 --code 101 --address 2:5020/101 --name Solo", &said),
+        0)
+        << said;
+    ASSERT_EQ(orvdata("league run " + member.path(), &said), 0) << said;
+    auto call = [](const std::string& folder) {
+        DoorProcess door(folder, {"1"});
+        door.read_until("Do you want color graphics? <Y/N>");
+        door.send("y\r");
+        door.read_until("By what shalt thou be known? ");
+        door.send("hero\r");
+        door.read_until("Which shall it be (H/D/E/O)? ");
+        door.send("e\rq\r");
+        door.read_until(prompt);
+        door.send("s\r");
+        door.read_until(prompt);
+        door.send("c\ry\r");
+        door.read_until("Returning to Test BBS");
+        EXPECT_EQ(door.wait_exit(), 0);
+        return door.received();
+    };
+    const std::string alone = call(plain.path()), in_league = call(member.path());
+    EXPECT_EQ(in_league, alone);
+    EXPECT_EQ(read_text(member.file("Herodb")), read_text(plain.file("Herodb")));
+}
+
 }  // namespace
 }  // namespace orv::e2e

@@ -1,0 +1,41 @@
+// Any bytes as what the league reads from outside and from its own folder:
+// a packet's frame, a snapshot's and a member list's body, and the state
+// file. Each ends in its reason or its contents, never in a crash, and what
+// is read back is written again the same.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "league/league_state.hpp"
+#include "league/member_list.hpp"
+#include "league/packet_frame.hpp"
+#include "league/snapshot.hpp"
+
+using namespace orv::league;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::string problem;
+    Frame frame;
+    if (read_frame(bytes, frame, problem)) {
+        Snapshot snapshot;
+        if (read_snapshot(frame, snapshot, problem)) {
+            // A snapshot read is one that writes back to the same body.
+            const std::string again = snapshot_text(snapshot) + signature_line(frame.signature);
+            Frame reframed;
+            if (!read_frame(again, reframed, problem)) std::abort();
+            Snapshot back;
+            if (!read_snapshot(reframed, back, problem) || !(back.characters == snapshot.characters)) std::abort();
+        }
+        MemberList list;
+        if (read_member_list(frame, list, problem) && list.board(list.coordinator) == nullptr) std::abort();
+    }
+    LeagueState state;
+    if (read_state(bytes, state, problem)) {
+        LeagueState back;
+        if (!read_state(state_text(state), back, problem) || state_text(back) != state_text(state)) std::abort();
+    }
+    return 0;
+}
