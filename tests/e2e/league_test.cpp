@@ -451,5 +451,88 @@ TEST(LeagueBoard, ACallPlaysAsOnABoardWithoutALeague) {
     EXPECT_EQ(read_text(member.file("Herodb")), read_text(plain.file("Herodb")));
 }
 
+// Every file under a folder with its bytes, to show that a refusal wrote
+// nothing.
+std::string everything_in(const std::string& folder) {
+    std::string all;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        all += entry.path().string() + "\n" + (entry.is_regular_file() ? read_text(entry.path()) : "") + "\n";
+    return all;
+}
+
+// Each command refuses bad input with one clear line and status 1, and writes
+// nothing then.
+TEST(LeagueCommands, RefuseBadInputWithOneLineAndWriteNothing) {
+    test::TempFolder top;
+    const std::string a = top.path() + "/a", b = top.path() + "/b", spool = top.path() + "/spool";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    std::filesystem::create_directories(spool);
+    prepare_remote_folder(a);
+    prepare_remote_folder(b);
+    std::string said, key_a, key_b;
+    ASSERT_EQ(orvdata("league keygen " + a, &key_a), 0);
+    ASSERT_EQ(orvdata("league keygen " + b, &key_b), 0);
+    key_a.pop_back();
+    key_b.pop_back();
+    ASSERT_EQ(orvdata("league new " + a + " L --season S1 --code 101 --address 2:5020/101 --name A", &said), 0);
+    ASSERT_EQ(orvdata("league admit " + a + " 102 2:5020/102 B " + key_b, &said), 0) << said;
+    ASSERT_EQ(
+        orvdata("league join " + b + " " + a + "/league/league.lst --coordinator-key " + key_a + " --code 102", &said),
+        0)
+        << said;
+    write_text(top.path() + "/open-passwords", "2:5020/102 secret\n");
+    ::chmod((top.path() + "/open-passwords").c_str(), 0644);
+    write_text(top.path() + "/passwords", "2:5020/103 secret\n");
+    ::chmod((top.path() + "/passwords").c_str(), 0600);
+    const std::string link = "league link " + a + " 102 2:5020/102 127.0.0.1:24554 --spool " + spool + " ";
+    struct Case {
+        std::string words, said;
+    } cases[] = {
+        {"league keygen " + a, "exists already"},
+        {"league new " + a + " L --season S1 --code 12 --address 2:5020/101 --name A", "three digits"},
+        {"league new " + a + " L --season 'a b' --code 101 --address 2:5020/101 --name A", "a season is"},
+        {"league new " + a + " L --season S1 --code 101 --address 2:5020/101 --name A", "in a league already"},
+        {"league admit " + b + " 103 2:5020/103 C " + key_a, "only the coordinator's board"},
+        {"league admit " + a + " 103 2:5020 C " + key_a, "not an FTN address"},
+        {"league admit " + a + " 103 2:5020/103 C " + key_b, "has that public key already"},
+        {"league admit " + a + " 103 2:5020/103 C xyz", "not a public key"},
+        {"league retire " + a + " 109", "no active board"},
+        {"league retire " + a + " 101", "coordinator's own board"},
+        {"league season " + a + " S1", "in season S1 already"},
+        {"league join " + top.path() + " " + a + "/league/league.lst --coordinator-key " + key_b + " --code 102",
+         "league keygen makes it"},
+        {"league join " + b + " " + a + "/league/league.lst --coordinator-key " + key_b + " --code 102",
+         "not signed by that coordinator key"},
+        {"league join " + b + " " + a + "/Herodb --coordinator-key " + key_a + " --code 102", "not a member list"},
+        {link + "--password-file " + top.path() + "/open-passwords", "can be read by everyone"},
+        {link + "--password-file " + top.path() + "/passwords", "holds no password for 2:5020/102"},
+        {"league link " + a + " 101 2:5020/101 127.0.0.1:24554 --password-file " + top.path() + "/passwords",
+         "holds no password"},
+        {"league link " + a + " 102 2:5020/102 nohost --spool " + spool + " --password-file " + top.path() +
+             "/passwords",
+         "not a HOST:PORT"},
+        {"league hall " + top.path(), "is in no league"},
+        {"league run " + top.path(), "is in no league"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = everything_in(top.path());
+        EXPECT_EQ(orvdata(c.words, &said), 1) << c.words << "\n" << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.words << "\n" << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.words << "\n" << said;
+        EXPECT_EQ(everything_in(top.path()), before) << c.words << " wrote something";
+    }
+    // A secret key that others may read is refused, and named so.
+    ::chmod((a + "/league/board.key").c_str(), 0644);
+    EXPECT_EQ(orvdata("league season " + a + " S2", &said), 1);
+    EXPECT_NE(said.find("others can read it (mode 0644)"), std::string::npos) << said;
+    // A league/ that is not ours is status 1 with its line; the key is never shown.
+    write_text(a + "/league/state", "not a state\n");
+    EXPECT_EQ(orvdata("league run " + a, &said), 1);
+    EXPECT_NE(said.find("not a league state"), std::string::npos) << said;
+    for (const char* command : {"keygen", "new", "admit", "retire", "season", "join", "link", "run", "hall", "status"})
+        EXPECT_EQ(orvdata(std::string("league ") + command + " --help", &said), 0) << command;
+}
+
 }  // namespace
 }  // namespace orv::e2e

@@ -176,10 +176,9 @@ int league_join(const std::string& door_folder, const std::string& list_path, co
     league::MemberList list;
     if (!league::read_frame(bytes, frame, problem) || frame.header.kind != league::PacketKind::members)
         return refuse(list_path + " is not a member list: " + (problem.empty() ? "a packet of another kind" : problem));
-    std::cout << "coordinator key fingerprint " << league::fingerprint(coordinator_key)
-              << " (compare it with the one the coordinator's sysop gave)\n";
+    const std::string fingerprint = league::fingerprint(coordinator_key);
     if (!league::signature_verifies(frame.signed_part, frame.signature, coordinator_key))
-        return refuse(list_path + " is not signed by that coordinator key");
+        return refuse(list_path + " is not signed by that coordinator key (fingerprint " + fingerprint + ")");
     if (!league::read_member_list(frame, list, problem)) return refuse(list_path + ": " + problem);
     if (list.board(list.coordinator)->public_key != coordinator_key)
         return refuse(list_path + " names another key for its coordinator");
