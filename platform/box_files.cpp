@@ -86,7 +86,9 @@ bool remove_entry(const std::string& path, std::string& why) {
 bool make_shared_folder(const std::string& path, const std::string& group_from, std::string& why) {
     struct stat spool {};
     if (::stat(group_from.c_str(), &spool) != 0) return failed(why);
-    if (::mkdir(path.c_str(), 02775) != 0 && errno != EEXIST) return failed(why);
+    // Made without the set-group-ID bit, which a service's filter refuses:
+    // in a spool that has it, a new folder inherits it.
+    if (::mkdir(path.c_str(), 0775) != 0 && errno != EEXIST) return failed(why);
     struct stat made {};
     if (::lstat(path.c_str(), &made) != 0) return failed(why);
     if (!S_ISDIR(made.st_mode)) {
@@ -95,7 +97,9 @@ bool make_shared_folder(const std::string& path, const std::string& group_from, 
     }
     if (made.st_gid != spool.st_gid && ::chown(path.c_str(), static_cast<uid_t>(-1), spool.st_gid) != 0)
         return failed(why);
-    // mkdir's mode is cut by the umask; the group must keep its write.
+    // mkdir's mode is cut by the umask; the group must keep its write. One
+    // that is so already (the spool, another user's) is left as it is.
+    if ((made.st_mode & 02070) == 02070) return true;
     return ::chmod(path.c_str(), 02775) == 0 || failed(why);
 }
 

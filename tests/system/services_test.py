@@ -6,7 +6,9 @@ through orvanth.socket makes a character and camps, and the character is in
 the container's /var/lib/orvanth/Herodb; a save into a folder the service
 cannot write reaches the container's journal with its file and reason; the
 web unit serves its page and a headless-Chromium caller through it camps;
-systemd-analyze rates both units' exposure at most 2.5.
+the league's exchange, started as its timer starts it, runs as the door's
+user and hands over to binkd, which carries the packets to another board's
+binkd and back; systemd-analyze rates every unit's exposure at most 2.5.
 
 Usage: services_test.py PACKAGE_DIR OUTPUT_DIR, the folder holding the
 orvanth .deb that the Package.Build test made. Exits 77 (skipped), saying why,
@@ -53,12 +55,12 @@ if not debs:
 work = tempfile.mkdtemp(prefix="orvsys.")
 root = os.path.join(work, "root")
 log = open(os.path.join(output, "container.log"), "w")
-telnet_port, web_port = free_port(), free_port()
+telnet_port, web_port, mailer_port, other_mailer_port = free_port(), free_port(), free_port(), free_port()
 
 # The package's own dependencies come from its control file, so the root
 # holds what apt would install with it.
 depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], capture_output=True, text=True).stdout
-packages = ["systemd", "systemd-sysv", "dbus", "websocketd"] + [
+packages = ["systemd", "systemd-sysv", "dbus", "websocketd", "binkd"] + [
     part.split()[0] for part in depends.replace("|", ",").split(",") if part.strip()]
 made = subprocess.run(["mmdebstrap", "--variant=minbase", "--include=" + ",".join(packages), "bookworm", root],
                       stdout=log, stderr=subprocess.STDOUT)
@@ -104,7 +106,8 @@ def init_pid():
 
 
 def inside(*command, check_status=False):
-    done = subprocess.run(["nsenter", "-t", str(pid), "-a", "--"] + list(command), capture_output=True, text=True)
+    done = subprocess.run(["nsenter", "-t", str(pid), "-a", "--"] + list(command), capture_output=True, text=True,
+                          stdin=subprocess.DEVNULL)
     if check_status and done.returncode != 0:
         check(False, "%s: %s%s" % (" ".join(command), done.stdout, done.stderr))
     return done
@@ -230,8 +233,95 @@ try:
     else:
         print("no browser: the web unit was checked without a call")
 
+
+    # The league: the packaged folder is the coordinator's board, a plain
+    # folder in the container the other; the packaged timer's exchange runs
+    # as the door's user and hands over to binkd as ftn, which carries the
+    # packets to the other board's binkd and back.
+    as_service = "/usr/libexec/orvanth/orvdata-as-service"
+    inside("install", "-d", "-o", "ftn", "-g", "ftn", "-m", "2775", "/var/spool/ftn/orvanth", check_status=True)
+    inside("/usr/games/orvdata", "setup", "/srv/b", check_status=True)
+    key_b = inside("/usr/games/orvdata", "league", "keygen", "/srv/b", check_status=True).stdout.strip()
+    key_a = inside(as_service, "league", "keygen", "/var/lib/orvanth", check_status=True).stdout.strip()
+    check(re.fullmatch(r"[0-9a-f]{64}", key_a) is not None, "keygen as the service's user prints the key: %r" % key_a)
+    key_file = os.path.join(state_folder, "league/board.key")
+    check(os.path.exists(key_file) and os.stat(key_file).st_mode & 0o777 == 0o600,
+          "the secret key is the service user's, mode 0600")
+    inside(as_service, "league", "new", "/var/lib/orvanth", "Unit League", "--season", "S1", "--code", "101",
+           "--address", "2:5020/101@fidonet", "--name", "Unit Board", check_status=True)
+    inside(as_service, "league", "admit", "/var/lib/orvanth", "102", "2:5020/102@fidonet", "Other Board", key_b,
+           check_status=True)
+    inside("/usr/games/orvdata", "league", "join", "/srv/b", "/var/lib/orvanth/league/league.lst",
+           "--coordinator-key", key_a, "--code", "102", check_status=True)
+    with open(os.path.join(root, "etc/binkd/league.passwords"), "w") as f:
+        f.write("2:5020/102@fidonet unit-secret\n")
+    inside("chown", "root:ftn", "/etc/binkd/league.passwords", check_status=True)
+    inside("chmod", "0640", "/etc/binkd/league.passwords", check_status=True)
+    node_a = inside(as_service, "league", "link", "/var/lib/orvanth", "102", "2:5020/102@fidonet",
+                    "127.0.0.1:%d" % other_mailer_port, "--password-file", "/etc/binkd/league.passwords",
+                    check_status=True).stdout
+    with open(os.path.join(root, "srv/b/passwords"), "w") as f:
+        f.write("2:5020/101@fidonet unit-secret\n")
+    os.chmod(os.path.join(root, "srv/b/passwords"), 0o600)
+    node_b = inside("/usr/games/orvdata", "league", "link", "/srv/b", "101", "2:5020/101@fidonet",
+                    "127.0.0.1:%d" % mailer_port, "--password-file", "/srv/b/passwords", "--spool", "/srv/b/spool",
+                    check_status=True).stdout
+    mailer = ("domain fidonet %s/outb 2\naddress %s\nsysname \"%s\"\nsysop \"Ada\"\nlocation \"Test\"\n"
+              "nodeinfo 115200,TCP,BINKP\ninbound %s/inb\ninbound-nonsecure %s/inb\niport %d\n"
+              "pid-file %s\nlog %s\nloglevel 4\npasswords %s\n%s")
+    with open(os.path.join(root, "etc/binkd/binkd.cfg"), "w") as f:
+        f.write(mailer % ("/var/spool/ftn", "2:5020/101@fidonet", "Unit Board", "/var/spool/ftn", "/var/spool/ftn",
+                          mailer_port, "/run/ftn/binkd.pid", "/var/log/binkd/binkd", "/etc/binkd/league.passwords",
+                          node_a))
+    for folder in ("outb", "inb"):
+        os.makedirs(os.path.join(root, "srv/b/spool", folder), exist_ok=True)
+    with open(os.path.join(root, "srv/b/binkd.cfg"), "w") as f:
+        f.write(mailer % ("/srv/b/spool", "2:5020/102@fidonet", "Other Board", "/srv/b/spool", "/srv/b/spool",
+                          other_mailer_port, "/srv/b/spool/binkd.pid", "/srv/b/spool/binkd.log", "/srv/b/passwords",
+                          node_b))
+    inside("systemctl", "restart", "binkd.service", check_status=True)
+    inside("systemd-run", "--unit=other-binkd", "/usr/sbin/binkd", "-s", "-q", "/srv/b/binkd.cfg", check_status=True)
+    for port in (mailer_port, other_mailer_port):
+        for _ in range(100):
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                time.sleep(0.1)
+
+    def exchange_here():
+        """The timer's work, started as the timer starts it: the exchange, and
+        binkd's calls once it has succeeded."""
+        inside("systemctl", "start", "orvanth-league.service")
+        check(inside("systemctl", "show", "-P", "Result", "orvanth-league.service").stdout.strip() == "success",
+              "orvanth-league.service succeeds: %s" %
+              inside("journalctl", "--no-pager", "-o", "cat", "-u", "orvanth-league.service").stdout[-600:])
+        for _ in range(100):
+            if inside("systemctl", "is-active", "orvanth-league-poll.service").stdout.strip() != "activating":
+                break
+            time.sleep(0.1)
+        check(inside("systemctl", "show", "-P", "Result", "orvanth-league-poll.service").stdout.strip() == "success",
+              "orvanth-league-poll.service succeeds: %s" %
+              inside("journalctl", "--no-pager", "-o", "cat", "-u", "orvanth-league-poll.service").stdout[-600:])
+
+    exchange_here()
+    inside("/usr/games/orvdata", "league", "run", "/srv/b", check_status=True)
+    hall_b = inside("/usr/games/orvdata", "league", "hall", "/srv/b").stdout
+    check("UNITCALLER" in hall_b and "Unit Board" in hall_b, "the other board's hall holds the unit's realm: %r" % hall_b)
+    inside("/usr/sbin/binkd", "-p", "-c", "-q", "/srv/b/binkd.cfg", check_status=True)
+    exchange_here()
+    hall_a = inside(as_service, "league", "hall", "/var/lib/orvanth").stdout
+    check("102 Other Board" in hall_a and "snapshot 1 made" in hall_a.split("102 Other Board")[1],
+          "the unit's hall holds the other board's realm: %r" % hall_a)
+    check(hall_a == hall_b or "UNITCALLER" in hall_a, "both halls show the unit's realm")
+    inside("systemctl", "enable", "--now", "orvanth-league.timer", check_status=True)
+    check(inside("systemctl", "is-active", "orvanth-league.timer").stdout.strip() == "active",
+          "orvanth-league.timer is waiting")
+    journal = inside("journalctl", "--no-pager", "-o", "cat").stdout
+    check("SIGSYS" not in journal and "Bad system call" not in journal, "no league process was killed by the filter")
+
     # Each unit's exposure, as systemd rates it.
-    for unit in ("orvanth@.service", "orvanth-web.service"):
+    for unit in ("orvanth@.service", "orvanth-web.service", "orvanth-league.service", "orvanth-league-poll.service"):
         rated = inside("systemd-analyze", "security", "--no-pager", "--offline=yes",
                        "/usr/lib/systemd/system/" + unit).stdout
         level = re.search(r"exposure level for \S+: (\d+\.\d+)", rated)
