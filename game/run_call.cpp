@@ -7,10 +7,12 @@
 #include "game/command_loop.hpp"
 #include "game/run_call.hpp"
 #include "platform/error.hpp"
+#include "world/champions_on_map.hpp"
 
 namespace orv::game {
 
 door::ExitStatus run_call(combat::Call& call) {
+    call.champion_slayer = [&call] { return world::champion_who_slew(call); };
     try {
         door::start_door(call);
         play(call);

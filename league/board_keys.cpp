@@ -100,7 +100,10 @@ std::string fingerprint(std::string_view public_key) {
     crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(public_key.data()),
                        public_key.size(), nullptr, 0);
     std::string text = hex(digest, sizeof digest), grouped;
-    for (std::size_t i = 0; i < text.size(); i += 4) grouped += (i ? " " : "") + text.substr(i, 4);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        if (i) grouped += ' ';
+        grouped += text.substr(i, 4);
+    }
     return grouped;
 }
 

@@ -58,14 +58,6 @@ Judgement import_snapshot(std::string_view bytes, const Frame& frame, LeagueStat
 
 }  // namespace
 
-MemberList current_list(const LeagueState& state) {
-    MemberList list;
-    Frame frame;
-    std::string problem;
-    if (read_frame(state.members, frame, problem)) read_member_list(frame, list, problem);
-    return list;
-}
-
 void take_member_list(const std::string& bytes, const MemberList& list, LeagueState& state) {
     const MemberList old = current_list(state);
     state.members = bytes;

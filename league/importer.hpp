@@ -20,9 +20,6 @@ struct Judgement {
     PacketHeader header;  // as far as it was read
 };
 
-// The member list the state holds, read back.
-MemberList current_list(const LeagueState& state);
-
 // Judges a packet and, when it counts, takes it into `state`: a snapshot
 // becomes its board's realm; a newer member list replaces the list, and a
 // new season or a retired board takes realms out of it. `now` is UTC.

@@ -45,6 +45,14 @@ void LeagueState::hear(const std::string& origin, std::uint64_t n, const std::st
     h.when = when_heard;
 }
 
+MemberList current_list(const LeagueState& state) {
+    MemberList list;
+    Frame frame;
+    std::string problem;
+    if (read_frame(state.members, frame, problem)) read_member_list(frame, list, problem);
+    return list;
+}
+
 std::string state_text(const LeagueState& s) {
     std::string text = std::string(state_magic) + "\n";
     text += "board " + s.board + "\ncoordinator-key " + s.coordinator_key + "\nnext-sequence " +
@@ -59,7 +67,10 @@ std::string state_text(const LeagueState& s) {
                 number(slot.season_began) + "\n";
     for (const auto& [origin, h] : s.heard) {
         text += "heard " + origin + " " + number(h.last) + " " + h.when + " " + number(h.missing);
-        for (const auto& [first, last] : h.gaps) text += " " + number(first) + "-" + number(last);
+        for (const auto& [first, last] : h.gaps) {
+            text += ' ';
+            text += number(first) + "-" + number(last);
+        }
         text += "\n";
     }
     if (!s.members.empty()) text += "members " + number(s.members.size()) + "\n" + s.members;

@@ -57,6 +57,10 @@ struct LeagueState {
     void hear(const std::string& origin, std::uint64_t number, const std::string& when);
 };
 
+struct MemberList;
+// The member list the state holds, read back.
+MemberList current_list(const LeagueState& state);
+
 std::string state_text(const LeagueState& state);
 bool read_state(std::string_view bytes, LeagueState& state, std::string& problem);
 

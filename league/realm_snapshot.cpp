@@ -10,14 +10,32 @@ SlotIdentity& identity_of(LeagueState& state, int slot) {
     return state.slots.back();
 }
 
+std::string trimmed_name(const player::PlayerState& p) {
+    std::string name = p.is_free() ? std::string() : p.name;
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+// A new life after a death is another character, as is another name.
+bool another_character(const SlotIdentity& identity, const std::string& name, bool slain) {
+    return identity.generation == 0 || identity.name != name || (identity.slain && !slain);
+}
+
 }  // namespace
+
+std::string character_id(const LeagueState& state, int slot, const player::PlayerState& p) {
+    std::uint64_t generation = 1;
+    for (const auto& identity : state.slots)
+        if (identity.slot == slot)
+            generation = identity.generation + (another_character(identity, trimmed_name(p), p.slain_by != 0) ? 1 : 0);
+    return state.board + "." + std::to_string(slot) + "." + std::to_string(generation);
+}
 
 std::vector<RealmCharacter> realm_characters(const player::Roster& roster, LeagueState& state) {
     std::vector<RealmCharacter> characters;
     for (int slot = 1; slot <= static_cast<int>(player::roster_records); ++slot) {
         const player::PlayerState& p = roster[static_cast<std::size_t>(slot)];
-        std::string name = p.is_free() ? std::string() : p.name;
-        name.erase(name.find_last_not_of(' ') + 1);
+        std::string name = trimmed_name(p);
         if (name.empty()) {
             // A free slot forgets its character, so whoever takes it next is
             // another one, whatever his name.
@@ -40,9 +58,7 @@ std::vector<RealmCharacter> realm_characters(const player::Roster& roster, Leagu
         c.hidden = p.hidden != 0;
         c.slain = p.slain_by != 0;
         SlotIdentity& identity = identity_of(state, slot);
-        // A new life after a death is another character, as is another name.
-        bool another = identity.generation == 0 || identity.name != name || (identity.slain && !c.slain);
-        if (another) ++identity.generation;
+        if (another_character(identity, name, c.slain)) ++identity.generation;
         identity.name = name;
         identity.slain = c.slain;
         identity.experience = c.experience;

@@ -16,6 +16,10 @@ namespace orv::league {
 // began stays in his game but not in the realm.
 std::vector<RealmCharacter> realm_characters(const player::Roster& roster, LeagueState& state);
 
+// The identity the slot's character has, or gets at this board's next
+// export, without changing `state`.
+std::string character_id(const LeagueState& state, int slot, const player::PlayerState& p);
+
 // Whether two snapshots show the same realm: the same season, league and
 // characters, whatever their numbers and times.
 bool same_realm(const Snapshot& a, const Snapshot& b);

@@ -103,7 +103,10 @@ std::string snapshot_text(const Snapshot& s) {
     text += "league " + escaped(s.league) + "\nseason " + s.season + "\nmade " + s.made + "\n";
     for (const auto& c : s.characters) {
         text += "character " + c.id + " " + escaped(c.name);
-        for (const auto& range : ranges) text += " " + std::to_string(c.*range.field);
+        for (const auto& range : ranges) {
+            text += ' ';
+            text += std::to_string(c.*range.field);
+        }
         text += std::string(c.fights ? " fight" : " flee") + (c.hidden ? " hide" : " camp") +
                 (c.slain ? " slain" : " alive") + "\n";
     }

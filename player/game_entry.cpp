@@ -76,10 +76,16 @@ void apply_daily_rules(PlayerCall& call) {
     }
 }
 
-// A slayer outside the roster can only come from a damaged file; it is taken
-// as a death of the character's own.
+// A champion of another realm is named as the league's journal holds him;
+// another slayer outside the roster can only come from a damaged file and is
+// taken as a death of the character's own.
 void tell_slayer(PlayerCall& call) {
     int slayer = call.player().slain_by;
+    if (slayer == slain_by_champion) {
+        std::string who = call.champion_slayer ? call.champion_slayer() : std::string();
+        door::send_line(call, "Thou hast been slain by  " + (who.empty() ? "a champion of another realm" : who));
+        return;
+    }
     if (slayer < 0 || slayer > static_cast<int>(roster_records)) slayer = call.slot;
     const auto& by = call.roster[static_cast<std::size_t>(slayer)];
     door::send_line(call, "Thou hast been slain by  " + NameTables::title(by.level) + " " + door::shown_text(by.name));

@@ -32,6 +32,9 @@ struct PlayerCall : door::Link {
     // Run at entry between reading the caller's record and taking its lock:
     // lets a test stand in for another node acting in that moment.
     std::function<void()> between_read_and_lock;
+    // Who slew the caller's character, when a champion of another realm did
+    // (slain_by 11): his title, name and realm; empty when it is not known.
+    std::function<std::string()> champion_slayer;
 
     PlayerState& player() { return roster[static_cast<std::size_t>(slot)]; }
 };

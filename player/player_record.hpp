@@ -22,6 +22,10 @@ inline constexpr int daily_turns = 50;
 // Rows and columns 10 to 20 of the wilderness, where new characters appear.
 inline constexpr int start_area_first = 10, start_area_last = 20;
 
+// What slain_by holds for a character a champion of another realm slew (a
+// board in a league): one past the roster.
+inline constexpr int slain_by_champion = static_cast<int>(roster_records) + 1;
+
 // A record whose name opens with these six letters is a free slot.
 inline bool reads_as_free(std::string_view name) { return name.substr(0, 6) == "UNUSED"; }
 

@@ -4,6 +4,7 @@
 #include "door/text.hpp"
 #include "platform/files.hpp"
 #include "world/call.hpp"
+#include "world/champions_on_map.hpp"
 #include "world/tiles.hpp"
 
 namespace orv::world {
@@ -54,7 +55,10 @@ void load_map(Call& call) {
         call.grid.set_row(n, start < bytes.size() ? bytes.substr(start, map_size) : std::string());
         if (n % 10 == 0) door::send_text(call, ".");
     }
-    if (!dungeon) lay_overlay(call);
+    if (dungeon) return;
+    find_champions(call);
+    lay_overlay(call);
+    lay_champions(call);
 }
 
 void show_map(Call& call) {

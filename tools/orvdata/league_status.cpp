@@ -64,9 +64,10 @@ int league_status(const std::string& door_folder) {
         if (realm == s.realms.end()) std::cout << "; nothing of this season yet";
         if (h.missing > 0) {
             std::cout << "; " << h.missing << " never arrived (";
-            for (std::size_t i = 0; i < h.gaps.size(); ++i)
-                std::cout << (i ? ", " : "") << h.gaps[i].first
-                          << (h.gaps[i].second != h.gaps[i].first ? "-" + std::to_string(h.gaps[i].second) : "");
+            for (std::size_t i = 0; i < h.gaps.size(); ++i) {
+                std::cout << (i ? ", " : "") << h.gaps[i].first;
+                if (h.gaps[i].second != h.gaps[i].first) std::cout << '-' << h.gaps[i].second;
+            }
             std::cout << ")";
         }
         std::cout << "\n";
