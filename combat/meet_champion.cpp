@@ -32,7 +32,7 @@ using player::PlayerState;
 
 PlayerState echo_of(const league::RealmCharacter& c) {
     PlayerState p;
-    p.name = c.name;
+    p.name = player::fitted(c.name, player::name_width);  // as a record holds a name
     p.level = player::store16(c.level);
     p.experience = player::store16(c.experience);
     p.gold = player::store16(c.gold);

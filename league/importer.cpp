@@ -51,6 +51,11 @@ Judgement import_snapshot(std::string_view bytes, const Frame& frame, LeagueStat
                        "it belongs to season " + snapshot.season + ", not the current season " + list.season);
     if (snapshot.league != list.league)
         return verdict(Verdict::set_aside, frame.header, "it belongs to another league");
+    for (const auto& claim : snapshot.claims)
+        if (!list.board(claim.realm))
+            return verdict(Verdict::set_aside, frame.header,
+                           "a claim names board " + claim.realm + ", which is not in the league");
+    for (const auto& claim : snapshot.claims) state.claims[origin].emplace(claim.number, claim);
     state.realms[origin] = std::string(bytes);
     state.hear(origin, frame.header.number, now);
     return verdict(Verdict::accepted, frame.header);
@@ -65,6 +70,7 @@ void take_member_list(const std::string& bytes, const MemberList& list, LeagueSt
     // realm with it.
     if (list.season != old.season) {
         state.realms.clear();
+        state.claims.clear();
         for (auto& slot : state.slots) slot.season_began = slot.generation;
     }
     for (auto realm = state.realms.begin(); realm != state.realms.end();) {

@@ -73,6 +73,8 @@ std::string state_text(const LeagueState& s) {
         }
         text += "\n";
     }
+    for (const auto& [origin, claims] : s.claims)
+        for (const auto& [n, claim] : claims) text += "claimed " + origin + " " + claim_line(claim) + "\n";
     if (!s.members.empty()) text += "members " + number(s.members.size()) + "\n" + s.members;
     for (const auto& [origin, bytes] : s.realms) text += "realm " + origin + " " + number(bytes.size()) + "\n" + bytes;
     return text + "end\n";
@@ -148,6 +150,10 @@ bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
                     return false;
                 h.gaps.push_back({first, last});
             }
+        } else if (key == "claimed" && w.size() == 14 && is_board_code(w[1])) {
+            Claim claim;
+            if (!read_claim(std::vector<std::string_view>(w.begin() + 2, w.end()), claim)) return false;
+            s.claims[std::string(w[1])][claim.number] = std::move(claim);
         } else if (key == "members" && w.size() == 2) {
             if (!kept(w[1], s.members)) return false;
         } else if (key == "realm" && w.size() == 3 && is_board_code(w[1])) {

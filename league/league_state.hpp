@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "league/journal.hpp"
+
 namespace orv::league {
 
 struct Link {
@@ -50,6 +52,9 @@ struct LeagueState {
     std::map<std::string, Heard> heard;
     std::string members;                        // the signed member list
     std::map<std::string, std::string> realms;  // origin -> signed snapshot
+    // Every claim heard of in this season, this board's own included, by
+    // the board that made it and its number: each is counted once.
+    std::map<std::string, std::map<std::uint64_t, Claim>> claims;
 
     const Link* link(std::string_view code) const;
     Link* link(std::string_view code);

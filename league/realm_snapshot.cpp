@@ -69,7 +69,8 @@ std::vector<RealmCharacter> realm_characters(const player::Roster& roster, Leagu
 }
 
 bool same_realm(const Snapshot& a, const Snapshot& b) {
-    return a.season == b.season && a.league == b.league && a.characters == b.characters;
+    return a.season == b.season && a.league == b.league && a.characters == b.characters && a.claims == b.claims &&
+           a.acks == b.acks;
 }
 
 }  // namespace orv::league

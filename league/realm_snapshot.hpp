@@ -21,7 +21,7 @@ std::vector<RealmCharacter> realm_characters(const player::Roster& roster, Leagu
 std::string character_id(const LeagueState& state, int slot, const player::PlayerState& p);
 
 // Whether two snapshots show the same realm: the same season, league and
-// characters, whatever their numbers and times.
+// characters, claims and acknowledgements, whatever their numbers and times.
 bool same_realm(const Snapshot& a, const Snapshot& b);
 
 }  // namespace orv::league

@@ -110,6 +110,8 @@ std::string snapshot_text(const Snapshot& s) {
         text += std::string(c.fights ? " fight" : " flee") + (c.hidden ? " hide" : " camp") +
                 (c.slain ? " slain" : " alive") + "\n";
     }
+    for (const auto& c : s.claims) text += claim_line(c) + "\n";
+    for (const auto& [board, number] : s.acks) text += "ack " + board + " " + std::to_string(number) + "\n";
     return text + "end\n";
 }
 
@@ -135,7 +137,28 @@ bool read_snapshot(const Frame& frame, Snapshot& s, std::string& problem) {
         return false;
     }
     for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
-        if (lines[i][0] != "character") {
+        if (lines[i][0] == "claim") {
+            Claim claim;
+            if (!read_claim(lines[i], claim) || claim.season != s.season || claim.realm == s.origin ||
+                !claim.caller_id.starts_with(s.origin + ".") || s.claims.size() == claims_carried ||
+                (!s.claims.empty() && claim.number <= s.claims.back().number)) {
+                problem = "a claim is malformed, out of order, or not one of its board's";
+                return false;
+            }
+            s.claims.push_back(std::move(claim));
+            continue;
+        }
+        if (lines[i][0] == "ack") {
+            std::int64_t number = 0;
+            if (lines[i].size() != 3 || !is_board_code(lines[i][1]) || lines[i][1] == s.origin ||
+                !read_number(lines[i][2], number) || s.acks.contains(std::string(lines[i][1]))) {
+                problem = "an acknowledgement is malformed";
+                return false;
+            }
+            s.acks[std::string(lines[i][1])] = static_cast<std::uint64_t>(number);
+            continue;
+        }
+        if (lines[i][0] != "character" || !s.claims.empty() || !s.acks.empty()) {
             problem = "it holds a line a snapshot never holds";
             return false;
         }

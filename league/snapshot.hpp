@@ -8,12 +8,17 @@
 //   character <id> <name> <level> <experience> <gold> <bank> <strength>
 //             <dexterity> <constitution> <hit points> <weapon>
 //             fight|flee camp|hide alive|slain          (one line)
+//   claim ...        this board's claims not yet acknowledged (journal.hpp)
+//   ack <board> <n>  the highest claim number heard from each other board
 //   end
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "league/journal.hpp"
 #include "league/packet_frame.hpp"
 
 namespace orv::league {
@@ -33,10 +38,15 @@ struct RealmCharacter {
     bool operator==(const RealmCharacter&) const = default;
 };
 
+// Claims a snapshot carries at most: the oldest unacknowledged first.
+inline constexpr std::size_t claims_carried = 300;
+
 struct Snapshot {
     std::string league, season, origin, made;
     std::uint64_t sequence = 0;
     std::vector<RealmCharacter> characters;
+    std::vector<Claim> claims;
+    std::map<std::string, std::uint64_t> acks;
 };
 
 // The snapshot's text up to its signature line.

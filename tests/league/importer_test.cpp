@@ -66,7 +66,7 @@ struct Importer : ::testing::Test {
         state.heard["102"].when = now;
     }
     Snapshot snapshot(std::uint64_t sequence = 6) const {
-        Snapshot s{"Test League", "S1", "102", "2026-12-21T11:00:00Z", sequence, {knight("102.1.1", "GAWAIN")}};
+        Snapshot s{"Test League", "S1", "102", "2026-12-21T11:00:00Z", sequence, {knight("102.1.1", "GAWAIN")}, {}, {}};
         s.characters.push_back(knight("102.2.3", "Sir \x8e blanks"));
         return s;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/orvdata/command_words.hpp"
+#include "tools/orvdata/league_champions.hpp"
 #include "tools/orvdata/league_files.hpp"
 #include "tools/orvdata/league_hall.hpp"
 #include "tools/orvdata/league_run.hpp"
@@ -98,6 +99,7 @@ int league_command(int argc, char** argv) {
                                      {"spool", required_argument, nullptr, 'S'},
                                      {"ansi", no_argument, nullptr, 'a'},
                                      {"html", no_argument, nullptr, 'h'},
+                                     {"date", required_argument, nullptr, 'd'},
                                      {nullptr, 0, nullptr, 0}};
     auto parsed = parse(argc - 1, argv + 1, options);
     if (!parsed) return usage_of(name);
@@ -108,7 +110,7 @@ int league_command(int argc, char** argv) {
         }
     // Each command takes only its own options.
     const std::map<std::string, std::string> allowed = {
-        {"new", "scAn"}, {"join", "kc"}, {"link", "pS"}, {"hall", "ah"}};
+        {"new", "scAn"}, {"join", "kc"}, {"link", "pS"}, {"hall", "ah"}, {"champions", "d"}};
     for (const auto& [code, value] : parsed->options) {
         auto own = allowed.find(name);
         if (own == allowed.end() || own->second.find(static_cast<char>(code)) == std::string::npos)
@@ -120,6 +122,7 @@ int league_command(int argc, char** argv) {
     if (name == "run") return count(1) ? run_league(w[0]) : usage_of(name);
     if (name == "status") return count(1) ? league_status(w[0]) : usage_of(name);
     if (name == "hall") return hall(*parsed);
+    if (name == "champions") return count(1) ? league_champions(w[0], option_value(*parsed, 'd')) : usage_of(name);
     if (name == "retire") return count(2) ? league_retire(w[0], w[1]) : usage_of(name);
     if (name == "season") return count(2) ? league_season(w[0], w[1]) : usage_of(name);
     if (name == "admit") return count(5) ? league_admit(w[0], w[1], w[2], w[3], w[4]) : usage_of(name);

@@ -1,12 +1,15 @@
 #include "tools/orvdata/league_run.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <iostream>
 #include <tuple>
 
 #include "league/board_keys.hpp"
 #include "league/importer.hpp"
+#include "league/journal.hpp"
+#include "league/league_files.hpp"
 #include "league/realm_snapshot.hpp"
 #include "platform/box_files.hpp"
 #include "platform/error.hpp"
@@ -96,6 +99,38 @@ void import_box(OpenLeague& open, const league::Link& from) {
     }
 }
 
+// The journal's claims of this season join those heard of; the snapshot
+// carries those some board has not acknowledged yet, and acknowledges what
+// the others claimed.
+void carry_claims(const std::string& door_folder, const league::MemberList& list, league::LeagueState& s,
+                  league::Snapshot& realm) {
+    std::vector<league::Claim> journal;
+    std::string bytes, why, problem;
+    const std::string path = league::journal_path(door_folder);
+    if (platform::names_anything(path)) {
+        if (!read_whole(path, bytes, &why) || !league::read_journal(bytes, journal, problem))
+            tell_sysop("league: " + path + ": " + (problem.empty() ? why : problem) + "; its claims are not sent");
+    }
+    for (const auto& claim : journal)
+        if (claim.season == list.season) s.claims[s.board].emplace(claim.number, claim);
+    std::uint64_t acknowledged = UINT64_MAX;
+    for (const auto& board : list.boards) {
+        if (!board.active || board.code == s.board) continue;
+        league::Snapshot theirs;
+        league::Frame frame;
+        auto kept = s.realms.find(board.code);
+        std::uint64_t ack = 0;
+        if (kept != s.realms.end() && league::read_frame(kept->second, frame, problem) &&
+            league::read_snapshot(frame, theirs, problem))
+            if (auto a = theirs.acks.find(s.board); a != theirs.acks.end()) ack = a->second;
+        acknowledged = std::min(acknowledged, ack);
+    }
+    for (const auto& [number, claim] : s.claims[s.board])
+        if (number > acknowledged && realm.claims.size() < league::claims_carried) realm.claims.push_back(claim);
+    for (const auto& [origin, claims] : s.claims)
+        if (origin != s.board && !claims.empty()) realm.acks[origin] = claims.rbegin()->first;
+}
+
 // This board's snapshot, when its realm changed; false when it could not be
 // made (the reason told).
 bool export_realm(OpenLeague& open, const std::string& door_folder) {
@@ -118,6 +153,7 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     realm.sequence = s.next_sequence;
     realm.made = utc_now();
     realm.characters = league::realm_characters(roster.slots, trial);
+    carry_claims(door_folder, list, trial, realm);
     league::Snapshot previous;
     bool have_previous = false;
     if (auto last = s.realms.find(s.board); last != s.realms.end()) {

@@ -50,7 +50,7 @@ const char* const usage_text =
     "           free every character whose last entry is more than DAYS ago\n"
     "       orvdata league COMMAND DOOR_FOLDER ...\n"
     "           the league of realms: keygen, new, admit, retire, season, join,\n"
-    "           link, run, hall, status (orvdata league --help)\n"
+    "           link, run, hall, status, champions (orvdata league --help)\n"
     "       orvdata --help | --version\n";
 
 int usage() {
