@@ -9,6 +9,7 @@
 #include "league/league_files.hpp"
 #include "league/member_list.hpp"
 #include "league/snapshot.hpp"
+#include "platform/file_lock.hpp"
 #include "player/roster.hpp"
 #include "tests/support/call_fixture.hpp"
 #include "world/champions_on_map.hpp"
@@ -191,6 +192,30 @@ TEST_F(Champions, ACallerSlainByAChampionIsToldWhoAtHisNextEntry) {
     ASSERT_EQ(claimed.size(), 1u);
     EXPECT_EQ(claimed[0].outcome, league::Outcome::caller_slain);
     EXPECT_EQ(world::champion_who_slew(*call), "Serf GAWAIN of the realm of Board B");
+}
+
+// Two callers of one board step onto one champion at once: the one whose
+// meeting holds him meets him, the other passes; once claimed, he is gone.
+TEST_F(Champions, TwoCallersAtOnceMeetHimOnce) {
+    load_wilderness();
+    const league::Champion lancelot = named("LANCELOT");
+    {
+        auto other_node =
+            platform::FileLock::try_lock_transient(league::champion_lock_path(h.folder.path(), "102.2.1"));
+        ASSERT_TRUE(other_node);
+        EXPECT_EQ(meet_at(lancelot, ""), "");
+        EXPECT_EQ(call->grid.tile_at(lancelot.row, lancelot.column), 'A');
+        EXPECT_TRUE(claims().empty());
+        league::Claim theirs{
+            0,  "S1", "12-21-2026", "102.2.1", "LANCELOT", "102", "101.3.1", "OTHER", league::Outcome::tribute_taken,
+            25, 100};
+        std::string problem;
+        ASSERT_TRUE(league::add_claim(h.folder.path(), theirs, problem)) << problem;
+    }
+    EXPECT_EQ(meet_at(lancelot, ""), "");
+    EXPECT_EQ(call->grid.tile_at(lancelot.row, lancelot.column), ' ');
+    EXPECT_EQ(claims().size(), 1u);
+    EXPECT_EQ(hero().gold, character("HERO", "JOHN SMITH", 50, 50).gold);
 }
 
 TEST_F(Champions, TheBoardsOwnCharacterOnTheCellIsMetFirst) {

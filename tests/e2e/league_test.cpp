@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <thread>
 
 #include "league/league_state.hpp"
+#include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/log_listener.hpp"
@@ -313,6 +315,89 @@ TEST_F(League, ThreeBoardsOverBinkdPrintOneHall) {
     EXPECT_FALSE(holds(agreed, "ARTHUR")) << agreed;
 }
 
+// The caller of the drop file enters his character, gives `keys` at the
+// command prompt, and leaves by Camp; what he received.
+std::string play(const std::string& folder, const std::string& keys, const std::string& awaited = "") {
+    DoorProcess door(folder, {"1"});
+    door.read_until("Do you want color graphics? <Y/N>");
+    door.send("n\r");
+    door.read_until(prompt);
+    if (!keys.empty()) {
+        std::size_t mark = door.received().size();
+        door.send(keys);
+        if (!awaited.empty()) {
+            door.read_until_after(mark, awaited);
+            mark = door.received().find(awaited, mark) + awaited.size();
+        }
+        door.read_until_after(mark, prompt);
+    }
+    door.send("c\ry\r");
+    door.read_until("Returning to Test BBS");
+    EXPECT_EQ(door.wait_exit(), 0) << door.received();
+    return door.received();
+}
+
+// The line of the hall that shows a character.
+std::string hall_line(const std::string& hall, const std::string& name) {
+    auto at = hall.find("\n" + name);
+    return at == std::string::npos ? std::string() : hall.substr(at + 1, hall.find('\r', at + 1) - at - 1);
+}
+
+// A caller on a leaf meets a champion of the hub on his own map; the claim
+// travels home, every hall counts it once, and the hub's Herodb never
+// changes for it.
+TEST_F(League, AChampionMetOnAnotherBoardIsCountedInEveryHall) {
+    play(boards[0].folder, "f\r", "Automatic Studlyness OFF");  // ARTHUR will flee
+    settle([](const std::string& h) { return holds(h, "ARTHUR") && holds(h, "CAI") && holds(h, "BEDIVERE"); });
+    const std::string hub_herodb = read_text(boards[0].folder + "/Herodb");
+
+    // Where the day laid ARTHUR on the leaf's map, and a cell beside it to
+    // step from.
+    std::string said;
+    ASSERT_EQ(orvdata("league champions " + boards[1].folder, &said), 0) << said;
+    auto at = said.find(": ARTHUR (101.1.1) of 101 Board A, flees");
+    ASSERT_NE(at, std::string::npos) << said;
+    auto line = said.substr(said.rfind('\n', at) + 1, at - said.rfind('\n', at) - 1);
+    int column = 0, row = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "X %d Y %d", &column, &row), 2) << line;
+    const std::string map = read_text(boards[1].folder + "/map.dat");
+    auto open = [&](int r, int c) {
+        return r >= 1 && r <= 100 && c >= 1 && c <= 100 && map[static_cast<std::size_t>((r - 1) * 100 + c - 1)] == ' ';
+    };
+    struct Step {
+        int dy, dx;
+        char key;
+    } steps[] = {{1, 0, '8'}, {-1, 0, '2'}, {0, 1, '4'}, {0, -1, '6'}};
+    const Step* from = nullptr;
+    for (const auto& step : steps)
+        if (open(row + step.dy, column + step.dx)) from = &step;
+    ASSERT_NE(from, nullptr) << "no open cell beside " << line;
+    auto roster = player::read_roster_file(boards[1].folder + "/Herodb");
+    roster.slots[1].map_y = static_cast<std::int16_t>(row + from->dy);
+    roster.slots[1].map_x = static_cast<std::int16_t>(column + from->dx);
+    player::write_roster_file(boards[1].folder + "/Herodb", roster.slots);
+
+    std::string met = play(boards[1].folder, std::string(1, from->key) + "\r", "Adding to your purse");
+    EXPECT_TRUE(holds(met, "You meet Serf ARTHUR")) << met;
+    EXPECT_TRUE(holds(met, "He is a champion of the realm of Board A.\r\nHe humbly offers tribute to you.")) << met;
+
+    std::string agreed = settle([](const std::string& h) {
+        return holds(hall_line(h, "ARTHUR"), "   0    1 Board A") &&
+               holds(hall_line(h, "BEDIVERE"), "   1    0 Board B");
+    });
+    EXPECT_EQ(read_text(boards[0].folder + "/Herodb"), hub_herodb);
+    // More exchanges count it no more.
+    exchange();
+    exchange();
+    for (const auto& b : boards) {
+        EXPECT_TRUE(holds(hall_line(hall(b), "ARTHUR"), "   0    1 Board A")) << b.name << "\n" << hall(b);
+        EXPECT_TRUE(holds(hall_line(hall(b), "BEDIVERE"), "   1    0 Board B")) << b.name;
+    }
+    // The leaf saw him gone for the rest of the day.
+    ASSERT_EQ(orvdata("league champions " + boards[1].folder, &said), 0) << said;
+    EXPECT_FALSE(holds(said, "ARTHUR")) << said;
+}
+
 // What a box holds besides packets: each bad file is set aside with one line
 // in the system log naming it, its origin and the reason, the run goes on
 // and ends well, and the mailer's own files and inbound are never read.
@@ -530,7 +615,8 @@ TEST(LeagueCommands, RefuseBadInputWithOneLineAndWriteNothing) {
     write_text(a + "/league/state", "not a state\n");
     EXPECT_EQ(orvdata("league run " + a, &said), 1);
     EXPECT_NE(said.find("not a league state"), std::string::npos) << said;
-    for (const char* command : {"keygen", "new", "admit", "retire", "season", "join", "link", "run", "hall", "status"})
+    for (const char* command :
+         {"keygen", "new", "admit", "retire", "season", "join", "link", "run", "hall", "status", "champions"})
         EXPECT_EQ(orvdata(std::string("league ") + command + " --help", &said), 0) << command;
 }
 

@@ -149,6 +149,19 @@ TEST_F(Entry, SlainByADamagedSlotNumberCountsAsItsOwnDeath) {
     EXPECT_EQ(after_colour().substr(0, 35), "Thou hast been slain by  Serf SIR J");
 }
 
+// A board without a league reads a death by a champion of another realm
+// (one past the roster) in neutral words, and creation follows.
+TEST_F(Entry, SlainByAChampionOnABoardWithoutALeague) {
+    auto john = character("SIR JOHN", "JOHN SMITH", 12, 13);
+    john.slain_by = player::slain_by_champion;
+    h.write_roster({{5, john}});
+    h.type("n\r");
+    h.run();
+    const std::string told = "Thou hast been slain by  a champion of another realm\r\nYour cr";
+    EXPECT_EQ(after_colour().substr(0, told.size()), told);
+    EXPECT_EQ(h.call->slot, 5);
+}
+
 TEST_F(Entry, NewCallerTakesTheFirstFreeSlot) {
     h.write_roster({{1, character("OTHER", "JANE DOE", 30, 30)}});
     auto before = h.read_roster()[2];

@@ -43,6 +43,10 @@ const std::map<std::string, Command> commands = {
      {"orvdata league run DOOR_FOLDER",
       "import, forward and export the league's packets and rewrite the league's hall"}},
     {"hall", {"orvdata league hall [--ansi | --html] DOOR_FOLDER", "print the league's Great Hall"}},
+    {"champions",
+     {"orvdata league champions DOOR_FOLDER [--date MM-DD-YYYY]",
+      "the champions of other realms that a day lays on this board's wilderness,\n"
+      "with their realms and cells (X is the column, Y the row), as the door lays them"}},
     {"status",
      {"orvdata league status DOOR_FOLDER",
       "what was heard from each board, what waits in the boxes, what was set aside"}},
