@@ -167,8 +167,12 @@ bool meet_champion(Call& call) {
     if (m.echo.fight_flee != 1) offered_tribute(call, m);
     else blocked_path(call, m);
     gone(call, id);
-    if (!league::add_claim(call.folder, m.claim, problem) && !problem.empty())
+    if (!league) {
+        call.devices.log_failure((problem.empty() ? call.path("league") + " is gone" : problem) +
+                                 "; a meeting with a champion was not claimed");
+    } else if (!league::add_claim(call.folder, m.claim, problem) && !problem.empty()) {
         call.devices.log_failure(problem + "; a meeting with a champion was not claimed");
+    }
     // What the caller paid is his own save's now, so a hang-up cannot undo it.
     if (m.claim.outcome == league::Outcome::tribute_paid) player::save_roster(call);
     return true;

@@ -1,13 +1,14 @@
 // Any bytes as what the league reads from outside and from its own folder:
-// a packet's frame, a snapshot's and a member list's body, and the state
-// file. Each ends in its reason or its contents, never in a crash, and what
-// is read back is written again the same.
+// a packet's frame, a snapshot's and a member list's body, the state file
+// and the journal of claims. Each ends in its reason or its contents, never
+// in a crash, and what is read back is written again the same.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "league/journal.hpp"
 #include "league/league_state.hpp"
 #include "league/member_list.hpp"
 #include "league/packet_frame.hpp"
@@ -27,11 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Frame reframed;
             if (!read_frame(again, reframed, problem)) std::abort();
             Snapshot back;
-            if (!read_snapshot(reframed, back, problem) || !(back.characters == snapshot.characters)) std::abort();
+            if (!read_snapshot(reframed, back, problem) || !(back.characters == snapshot.characters) ||
+                !(back.claims == snapshot.claims) || back.acks != snapshot.acks)
+                std::abort();
         }
         MemberList list;
         if (read_member_list(frame, list, problem) && list.board(list.coordinator) == nullptr) std::abort();
     }
+    std::vector<Claim> claims;
+    if (read_journal(bytes, claims, problem) && journal_text(claims) != bytes) std::abort();
     LeagueState state;
     if (read_state(bytes, state, problem)) {
         LeagueState back;

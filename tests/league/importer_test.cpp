@@ -27,6 +27,13 @@ struct Keys {
     }
 };
 
+// A claim of board 102's journal: one of its callers took tribute from a
+// champion of `realm`.
+Claim claim(std::uint64_t number, const std::string& champion, const std::string& realm) {
+    return {number,    "S1",     "12-21-2026",           champion, "ARTHUR", realm,
+            "102.1.1", "GAWAIN", Outcome::tribute_taken, 25,       100};
+}
+
 std::string signed_by(const Keys& keys, std::string text) { return text + signature_line(keys.secret->sign(text)); }
 
 RealmCharacter knight(const std::string& id, const std::string& name) {
@@ -96,6 +103,26 @@ TEST_F(Importer, ASoundSnapshotBecomesItsBoardsRealm) {
     EXPECT_EQ(state.heard.at("102").missing, 2u);
 }
 
+// A claim counts once, by its origin and number, however often it comes.
+TEST_F(Importer, AClaimIsKeptOnceHoweverOftenItArrives) {
+    auto with_claims = [&](std::uint64_t sequence, std::vector<Claim> claims) {
+        Snapshot s = snapshot(sequence);
+        s.claims = std::move(claims);
+        return signed_by(b102, snapshot_text(s));
+    };
+    ASSERT_EQ(import_packet(with_claims(6, {claim(1, "101.1.1", "101")}), state, now).verdict, Verdict::accepted);
+    ASSERT_EQ(
+        import_packet(with_claims(7, {claim(1, "101.1.1", "101"), claim(2, "101.1.1", "101")}), state, now).verdict,
+        Verdict::accepted);
+    ASSERT_EQ(import_packet(with_claims(8, {}), state, now).verdict, Verdict::accepted);  // both acknowledged
+    ASSERT_EQ(state.claims.at("102").size(), 2u);
+    EXPECT_EQ(state.claims.at("102").at(2).number, 2u);
+    LeagueState back;
+    std::string problem;
+    ASSERT_TRUE(read_state(state_text(state), back, problem)) << problem;
+    EXPECT_EQ(back.claims.at("102").at(1), claim(1, "101.1.1", "101"));
+}
+
 TEST_F(Importer, BadPacketsAreSetAsideOrDroppedAndChangeNothing) {
     const std::string good = packet();
     std::string tampered = good;
@@ -153,6 +180,16 @@ TEST_F(Importer, BadPacketsAreSetAsideOrDroppedAndChangeNothing) {
          "not signed by the coordinator"},
         {"a member list of a lower serial", signed_by(coordinator, member_list_text(older)), Verdict::dropped, ""},
         {"the same member list again", state.members, Verdict::dropped, ""},
+        {"a claim naming a board not in the league",
+         packet([](Snapshot& s) { s.claims.push_back(claim(1, "104.1.1", "104")); }), Verdict::set_aside,
+         "not in the league"},
+        {"a claim about its own realm", packet([](Snapshot& s) { s.claims.push_back(claim(1, "102.1.1", "102")); }),
+         Verdict::set_aside, "claim"},
+        {"claims out of order", packet([](Snapshot& s) {
+             s.claims.push_back(claim(2, "101.1.1", "101"));
+             s.claims.push_back(claim(1, "101.1.1", "101"));
+         }),
+         Verdict::set_aside, "claim"},
     };
     for (const auto& c : cases) {
         LeagueState before = state;

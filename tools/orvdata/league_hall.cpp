@@ -27,9 +27,9 @@ struct Ranked {
     int won = 0, lost = 0;
 };
 
-// Victories and defeats in other realms, from every board's claims; a side
-// whose character is no longer in his realm (a new one in his slot, a new
-// season) counts for nobody.
+// Victories and defeats in other realms, from every board's claims; a claim
+// about a character who is no longer in his realm (a new one in his slot, a
+// new season) counts for nobody.
 std::map<std::string, std::pair<int, int>> records(const league::LeagueState& state, const std::vector<Realm>& realms) {
     std::set<std::string> present;
     for (const auto& realm : realms)
@@ -41,8 +41,9 @@ std::map<std::string, std::pair<int, int>> records(const league::LeagueState& st
                 claim.outcome == league::Outcome::champion_slain || claim.outcome == league::Outcome::tribute_taken;
             const std::string& winner = caller_won ? claim.caller_id : claim.champion_id;
             const std::string& loser = caller_won ? claim.champion_id : claim.caller_id;
-            if (present.contains(winner)) ++out[winner].first;
-            if (present.contains(loser)) ++out[loser].second;
+            if (!present.contains(winner) || !present.contains(loser)) continue;
+            ++out[winner].first;
+            ++out[loser].second;
         }
     return out;
 }
