@@ -75,13 +75,14 @@ int orvdata(const std::string& words, std::string* said = nullptr) {
     return std::stoi(got.substr(mark + 1));
 }
 
-// A caller named in the drop file plays a new character to Camp. Each call
-// has dice of its own seed, so the characters start where the test always
-// finds them (where Camp is allowed, not on one another).
+// A caller named in the drop file plays a new character to Camp. Each
+// character has dice seeded by his name, so he starts where the test always
+// finds him (where Camp is allowed, not on another).
 void new_character(const std::string& folder, const std::string& first, const std::string& last,
                    const std::string& name) {
-    static int seed = 100;
-    ::setenv("ORVDOOR_SEED", std::to_string(++seed).c_str(), 1);
+    unsigned seed = 2166136261u;  // by the name, so no other test's calls change it
+    for (char c : name) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+    ::setenv("ORVDOOR_SEED", std::to_string(seed % 100000).c_str(), 1);
     write_text(folder + "/DORINFO1.DEF", "Test BBS\r\nAda\r\nLovelace\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\n" + first +
                                              "\r\n" + last + "\r\nTown\r\n1\r\n30\r\n60\r\n");
     DoorProcess door(folder, {"1"});
