@@ -8,13 +8,12 @@
 
 #include <algorithm>
 
+#include "combat/blocked_path.hpp"
 #include "combat/call.hpp"
 #include "combat/end_of_fight.hpp"
 #include "combat/melee.hpp"
 #include "combat/tribute.hpp"
 #include "door/call_time.hpp"
-#include "door/input.hpp"
-#include "door/menu.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "league/league_files.hpp"
@@ -85,34 +84,9 @@ bool pay(Call& call, Meeting& m) {
     return true;
 }
 
-struct Choice {
-    char key;
-    bool (*run)(Call&, Meeting&);
-};
-
-const Choice choices[] = {{'A', attack}, {'P', pay}};
-
 void blocked_path(Call& call, Meeting& m) {
-    auto& foe = call.opponent;
-    foe.name = title_of(m.echo);
-    foe.constitution = m.echo.constitution;
-    foe.hit_points = m.echo.hit_points;
-    foe.weapon = m.echo.weapon;
-    foe.gold = m.echo.gold > 0 ? m.echo.gold : 0;
-    foe.strength = m.echo.strength;
-    foe.dexterity = m.echo.dexterity;
-    door::send_line(call, "He boldly blocks your path!");
-    call.combat.cast_points = 0;
-    for (;;) {
-        door::send_blank(call);
-        door::send_text(call, "Do you wish to <A>ttack, or <P>ay Tribute,");
-        if (const Choice* choice = door::chosen(choices, door::get_reply(call))) {
-            if (choice->run(call, m)) return;
-            continue;
-        }
-        door::send_line(call, "Pardon, sire?");
-        door::send_blank(call);
-    }
+    face_character(call, m.echo, title_of(m.echo));
+    blocked_path_menu(call, m, attack, pay);
 }
 
 void offered_tribute(Call& call, Meeting& m) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 
+#include "combat/blocked_path.hpp"
 #include "combat/call.hpp"
 #include "combat/end_of_fight.hpp"
 #include "combat/meet_champion.hpp"
@@ -99,17 +100,6 @@ void pay_tribute(Call& call, const Noble& held_noble) {
     remove_marker(call);
 }
 
-void face_noble(Call& call, PlayerState& noble) {
-    auto& foe = call.opponent;
-    foe.name = noble_title(noble);
-    foe.constitution = noble.constitution;
-    foe.hit_points = noble.hit_points;
-    foe.weapon = noble.weapon;
-    foe.gold = noble.gold > 0 ? noble.gold : 0;
-    foe.strength = noble.strength;
-    foe.dexterity = noble.dexterity;
-}
-
 // A side fell: the outcome goes into the noble's record at once.
 void settle_fight(Call& call, const Noble& held_noble) {
     const auto& me = call.player();
@@ -138,28 +128,9 @@ bool pay(Call& call, const Noble& held_noble) {
     return true;
 }
 
-struct Choice {
-    char key;
-    bool (*run)(Call&, const Noble&);
-};
-
-const Choice choices[] = {{'A', attack}, {'P', pay}};
-
 void blocked_path(Call& call, const Noble& held_noble) {
-    face_noble(call, held(call, held_noble));
-    door::send_line(call, "He boldly blocks your path!");
-    // No shield of an earlier encounter carries into this fight.
-    call.combat.cast_points = 0;
-    for (;;) {
-        door::send_blank(call);
-        door::send_text(call, "Do you wish to <A>ttack, or <P>ay Tribute,");
-        if (const Choice* choice = door::chosen(choices, door::get_reply(call))) {
-            if (choice->run(call, held_noble)) return;
-            continue;
-        }
-        door::send_line(call, "Pardon, sire?");
-        door::send_blank(call);
-    }
+    face_character(call, held(call, held_noble), noble_title(held(call, held_noble)));
+    blocked_path_menu<const Noble>(call, held_noble, attack, pay);
 }
 
 }  // namespace

@@ -13,14 +13,14 @@ namespace {
 constexpr std::string_view journal_magic = "orvanth-league-journal 1";
 const std::array<std::string, 4> outcome_words = {"tribute-taken", "tribute-paid", "champion-slain", "caller-slain"};
 
+}  // namespace
+
 bool is_date(std::string_view d) {
     if (d.size() != 10 || d[2] != '-' || d[5] != '-') return false;
     for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
         if (d[i] < '0' || d[i] > '9') return false;
     return true;
 }
-
-}  // namespace
 
 std::string outcome_word(Outcome outcome) { return outcome_words[static_cast<std::size_t>(outcome)]; }
 

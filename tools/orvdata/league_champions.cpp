@@ -13,13 +13,6 @@
 namespace orv::orvdata {
 namespace {
 
-bool is_date(const std::string& d) {
-    if (d.size() != 10 || d[2] != '-' || d[5] != '-') return false;
-    for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
-        if (d[i] < '0' || d[i] > '9') return false;
-    return true;
-}
-
 std::string local_date() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -33,7 +26,7 @@ std::string local_date() {
 
 int league_champions(const std::string& door_folder, const std::string& date_given) {
     const std::string date = date_given.empty() ? local_date() : date_given;
-    if (!is_date(date)) {
+    if (!league::is_date(date)) {
         std::cerr << "orvdata: a date is mm-dd-yyyy, as the door keeps it: " << date << "\n";
         return 1;
     }
