@@ -48,7 +48,8 @@ std::string champion_who_slew(Call& call) {
                 for (const auto& champion : snapshot.characters)
                     if (champion.id == c->champion_id) title = player::NameTables::title(champion.level) + " ";
         }
-        const league::Board* board = league::current_list(league->state).board(c->realm);
+        const league::MemberList list = league::current_list(league->state);
+        const league::Board* board = list.board(c->realm);
         return title + door::shown_text(c->champion_name) + " of the realm of " +
                door::shown_text(board ? board->name : c->realm);
     }
