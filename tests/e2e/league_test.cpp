@@ -344,11 +344,14 @@ std::string hall_line(const std::string& hall, const std::string& name) {
     return at == std::string::npos ? std::string() : hall.substr(at + 1, hall.find('\r', at + 1) - at - 1);
 }
 
-// A caller on a leaf meets a champion of the hub on his own map; the claim
+// A caller on a leaf slays a champion of the hub on his own map; the claim
 // travels home, every hall counts it once, and the hub's Herodb never
 // changes for it.
-TEST_F(League, AChampionMetOnAnotherBoardIsCountedInEveryHall) {
-    play(boards[0].folder, "f\r", "Automatic Studlyness OFF");  // ARTHUR will flee
+TEST_F(League, AChampionSlainOnAnotherBoardIsCountedInEveryHall) {
+    // ARTHUR fights, wounded to his last hit point by his own board's play.
+    auto hub = player::read_roster_file(boards[0].folder + "/Herodb");
+    hub.slots[1].hit_points = 1;
+    player::write_roster_file(boards[0].folder + "/Herodb", hub.slots);
     settle([](const std::string& h) { return holds(h, "ARTHUR") && holds(h, "CAI") && holds(h, "BEDIVERE"); });
     const std::string hub_herodb = read_text(boards[0].folder + "/Herodb");
 
@@ -356,7 +359,7 @@ TEST_F(League, AChampionMetOnAnotherBoardIsCountedInEveryHall) {
     // step from.
     std::string said;
     ASSERT_EQ(orvdata("league champions " + boards[1].folder, &said), 0) << said;
-    auto at = said.find(": ARTHUR (101.1.1) of 101 Board A, flees");
+    auto at = said.find(": ARTHUR (101.1.1) of 101 Board A, fights");
     ASSERT_NE(at, std::string::npos) << said;
     auto line = said.substr(said.rfind('\n', at) + 1, at - said.rfind('\n', at) - 1);
     int column = 0, row = 0;
@@ -376,11 +379,16 @@ TEST_F(League, AChampionMetOnAnotherBoardIsCountedInEveryHall) {
     auto roster = player::read_roster_file(boards[1].folder + "/Herodb");
     roster.slots[1].map_y = static_cast<std::int16_t>(row + from->dy);
     roster.slots[1].map_x = static_cast<std::int16_t>(column + from->dx);
+    roster.slots[1].hit_points = 500;  // he outlasts any run of misses
     player::write_roster_file(boards[1].folder + "/Herodb", roster.slots);
 
-    std::string met = play(boards[1].folder, std::string(1, from->key) + "\r", "Adding to your purse");
+    // Attacks typed ahead: those after the fight are commands the game
+    // does not know.
+    std::string keys = std::string(1, from->key) + "\r";
+    for (int blow = 0; blow < 10; ++blow) keys += "a\r";
+    std::string met = play(boards[1].folder, keys, "You have slain the beast.");
     EXPECT_TRUE(holds(met, "You meet Serf ARTHUR")) << met;
-    EXPECT_TRUE(holds(met, "He is a champion of the realm of Board A.\r\nHe humbly offers tribute to you.")) << met;
+    EXPECT_TRUE(holds(met, "He is a champion of the realm of Board A.\r\nHe boldly blocks your path!")) << met;
 
     std::string agreed = settle([](const std::string& h) {
         return holds(hall_line(h, "ARTHUR"), "   0    1 Board A") &&
