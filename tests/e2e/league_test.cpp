@@ -570,11 +570,16 @@ TEST(LeagueCommands, RefuseBadInputWithOneLineAndWriteNothing) {
     key_a.pop_back();
     key_b.pop_back();
     ASSERT_EQ(orvdata("league new " + a + " L --season S1 --code 101 --address 2:5020/101 --name A", &said), 0);
+    // The fingerprint the coordinator's sysop reads out, and the joining one compares.
+    auto printed = said.find("(fingerprint ");
+    ASSERT_NE(printed, std::string::npos) << said;
+    const std::string fingerprint = said.substr(printed + 13, 39);
     ASSERT_EQ(orvdata("league admit " + a + " 102 2:5020/102 B " + key_b, &said), 0) << said;
     ASSERT_EQ(
         orvdata("league join " + b + " " + a + "/league/league.lst --coordinator-key " + key_a + " --code 102", &said),
         0)
         << said;
+    EXPECT_NE(said.find("coordinator key fingerprint " + fingerprint + " (compare it"), std::string::npos) << said;
     write_text(top.path() + "/open-passwords", "2:5020/102 secret\n");
     ::chmod((top.path() + "/open-passwords").c_str(), 0644);
     write_text(top.path() + "/passwords", "2:5020/103 secret\n");

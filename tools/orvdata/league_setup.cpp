@@ -194,8 +194,9 @@ int league_join(const std::string& door_folder, const std::string& list_path, co
     open.state.coordinator_key = coordinator_key;
     open.state.members = bytes;
     if (!save_league(open)) return 1;
-    std::cout << "joined the league " << list.league << " as board " << code << " (" << board->name << "), season "
-              << list.season << "\n";
+    std::cout << "coordinator key fingerprint " << fingerprint
+              << " (compare it with the one the coordinator's sysop gave)\njoined the league " << list.league
+              << " as board " << code << " (" << board->name << "), season " << list.season << "\n";
     return 0;
 }
 
