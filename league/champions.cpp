@@ -33,13 +33,11 @@ std::vector<Champion> champions_of_day(const LeagueState& state, const std::stri
                                        const std::set<std::string>& met_today) {
     const MemberList list = current_list(state);
     std::vector<std::pair<std::uint64_t, Champion>> candidates;
-    for (const auto& [origin, bytes] : state.realms) {
+    for (const auto& kept : state.realms) {
+        const std::string& origin = kept.first;
         const Board* board = list.board(origin);
-        if (origin == state.board || !board || !board->active) continue;
-        Frame frame;
         Snapshot snapshot;
-        std::string problem;
-        if (!read_frame(bytes, frame, problem) || !read_snapshot(frame, snapshot, problem)) continue;
+        if (origin == state.board || !board || !board->active || !kept_snapshot(state, origin, snapshot)) continue;
         for (const auto& c : snapshot.characters)
             if (!c.slain) candidates.push_back({mixed(date + "/" + c.id), {c, origin, board->name, 0, 0}});
     }

@@ -22,18 +22,6 @@ bool unsigned_word(std::string_view word, std::uint64_t& value) {
 
 }  // namespace
 
-const Link* LeagueState::link(std::string_view code) const {
-    for (const auto& l : links)
-        if (l.code == code) return &l;
-    return nullptr;
-}
-
-Link* LeagueState::link(std::string_view code) {
-    for (auto& l : links)
-        if (l.code == code) return &l;
-    return nullptr;
-}
-
 void LeagueState::hear(const std::string& origin, std::uint64_t n, const std::string& when_heard) {
     Heard& h = heard[origin];
     if (h.last != 0 && n > h.last + 1) {
@@ -51,6 +39,14 @@ MemberList current_list(const LeagueState& state) {
     std::string problem;
     if (read_frame(state.members, frame, problem)) read_member_list(frame, list, problem);
     return list;
+}
+
+bool kept_snapshot(const LeagueState& state, const std::string& origin, Snapshot& snapshot) {
+    auto kept = state.realms.find(origin);
+    Frame frame;
+    std::string problem;
+    return kept != state.realms.end() && read_frame(kept->second, frame, problem) &&
+           read_snapshot(frame, snapshot, problem);
 }
 
 std::string state_text(const LeagueState& s) {

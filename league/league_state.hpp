@@ -15,6 +15,8 @@
 
 namespace orv::league {
 
+struct Snapshot;
+
 struct Link {
     std::string code, address, outbox, inbox;
     // What was last put into the outbox: this board's snapshot by sequence,
@@ -56,8 +58,6 @@ struct LeagueState {
     // the board that made it and its number: each is counted once.
     std::map<std::string, std::map<std::uint64_t, Claim>> claims;
 
-    const Link* link(std::string_view code) const;
-    Link* link(std::string_view code);
     // Notes an accepted number from `origin`, counting the ones skipped.
     void hear(const std::string& origin, std::uint64_t number, const std::string& when);
 };
@@ -65,6 +65,8 @@ struct LeagueState {
 struct MemberList;
 // The member list the state holds, read back.
 MemberList current_list(const LeagueState& state);
+// The snapshot kept of a board's realm, read back; false when there is none.
+bool kept_snapshot(const LeagueState& state, const std::string& origin, Snapshot& snapshot);
 
 std::string state_text(const LeagueState& state);
 bool read_state(std::string_view bytes, LeagueState& state, std::string& problem);

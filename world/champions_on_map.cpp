@@ -41,13 +41,10 @@ std::string champion_who_slew(Call& call) {
     for (auto c = league->claims.rbegin(); c != league->claims.rend(); ++c) {
         if (c->outcome != league::Outcome::caller_slain || !c->caller_id.starts_with(mine)) continue;
         std::string title;
-        if (auto realm = league->state.realms.find(c->realm); realm != league->state.realms.end()) {
-            league::Frame frame;
-            league::Snapshot snapshot;
-            if (league::read_frame(realm->second, frame, problem) && league::read_snapshot(frame, snapshot, problem))
-                for (const auto& champion : snapshot.characters)
-                    if (champion.id == c->champion_id) title = player::NameTables::title(champion.level) + " ";
-        }
+        league::Snapshot snapshot;
+        if (league::kept_snapshot(league->state, c->realm, snapshot))
+            for (const auto& champion : snapshot.characters)
+                if (champion.id == c->champion_id) title = player::NameTables::title(champion.level) + " ";
         const league::MemberList list = league::current_list(league->state);
         const league::Board* board = list.board(c->realm);
         return title + door::shown_text(c->champion_name) + " of the realm of " +

@@ -53,12 +53,7 @@ std::vector<Realm> realms_of(const league::LeagueState& state, const league::Mem
     for (const auto& board : list.boards) {
         if (!board.active) continue;
         Realm realm{board, false, {}};
-        if (auto kept = state.realms.find(board.code); kept != state.realms.end()) {
-            league::Frame frame;
-            std::string problem;
-            realm.heard = league::read_frame(kept->second, frame, problem) &&
-                          league::read_snapshot(frame, realm.snapshot, problem);
-        }
+        realm.heard = league::kept_snapshot(state, board.code, realm.snapshot);
         realms.push_back(std::move(realm));
     }
     std::sort(realms.begin(), realms.end(), [](const Realm& a, const Realm& b) { return a.board.code < b.board.code; });

@@ -117,11 +117,8 @@ void carry_claims(const std::string& door_folder, const league::MemberList& list
     for (const auto& board : list.boards) {
         if (!board.active || board.code == s.board) continue;
         league::Snapshot theirs;
-        league::Frame frame;
-        auto kept = s.realms.find(board.code);
         std::uint64_t ack = 0;
-        if (kept != s.realms.end() && league::read_frame(kept->second, frame, problem) &&
-            league::read_snapshot(frame, theirs, problem))
+        if (league::kept_snapshot(s, board.code, theirs))
             if (auto a = theirs.acks.find(s.board); a != theirs.acks.end()) ack = a->second;
         acknowledged = std::min(acknowledged, ack);
     }
@@ -155,13 +152,7 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     realm.characters = league::realm_characters(roster.slots, trial);
     carry_claims(door_folder, list, trial, realm);
     league::Snapshot previous;
-    bool have_previous = false;
-    if (auto last = s.realms.find(s.board); last != s.realms.end()) {
-        league::Frame frame;
-        std::string problem;
-        have_previous =
-            league::read_frame(last->second, frame, problem) && league::read_snapshot(frame, previous, problem);
-    }
+    const bool have_previous = league::kept_snapshot(s, s.board, previous);
     if (!needs_export(have_previous ? &previous : nullptr, realm, s.exported, realm.made)) return true;
     league::SecretKey key;
     std::string why;
