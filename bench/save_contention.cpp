@@ -106,11 +106,10 @@ void meetings(const std::string& folder, int slot, int count, const std::string&
             player::read_other_characters(call);
             if (auto hold = player::hold_character(call, other)) {
                 const auto as_read = call.roster[static_cast<std::size_t>(other)];
-                const auto before = call.player();
                 call.player().gold = static_cast<std::int16_t>(call.player().gold - 1);
                 call.roster[static_cast<std::size_t>(other)].gold = static_cast<std::int16_t>(as_read.gold + 1);
                 double start = bench::now_seconds();
-                player::save_meeting(call, other, as_read, &before);
+                player::save_meeting(call, other, as_read);
                 times.push_back(bench::now_seconds() - start);
             }
         }

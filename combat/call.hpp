@@ -2,6 +2,7 @@
 // The call's fighting layer: the one opponent and the state carried between
 // blows, both kept for the whole call.
 
+#include <functional>
 #include <string>
 
 #include "world/call.hpp"
@@ -23,6 +24,9 @@ struct CombatState {
     bool full_fury = false;
     double cast_points = 0;
     PendingSpell pending_spell = PendingSpell::none;
+    // Asked as a fight is won, before the award; false when the fallen foe
+    // could not be claimed, so that nothing is paid. Set for one fight only.
+    std::function<bool()> claim_victory;
 };
 
 struct Call : world::Call {

@@ -20,7 +20,7 @@ using player::store16;
 void victory(Call& call) {
     auto& p = call.player();
     const auto& foe = call.opponent;
-    double award = 30.0 * foe.weapon + foe.constitution;
+    double award = experience_award(foe);
     send_blank(call);
     send_line(call, "Well met, " + door::shown_text(p.name));
     send_line(call, "You have slain the beast.");
@@ -50,9 +50,12 @@ void death(Call& call) {
 
 }  // namespace
 
+double experience_award(const Opponent& foe) { return 30.0 * foe.weapon + foe.constitution; }
+
 void end_of_fight(Call& call) {
-    if (call.player().hit_points > 0) victory(call);
-    else death(call);
+    if (call.player().hit_points <= 0) return death(call);
+    if (call.combat.claim_victory && !call.combat.claim_victory()) return;
+    victory(call);
 }
 
 void remove_marker(Call& call) {

@@ -3,6 +3,10 @@
 namespace orv::combat {
 
 struct Call;
+struct Opponent;
+
+// The experience a fallen opponent awards.
+double experience_award(const Opponent& foe);
 
 // Closes a fight by the caller's hit points: above 0 the rewards and the
 // marker gone, otherwise the death recorded. Ending the call is the move's.

@@ -13,7 +13,6 @@
 #include "combat/end_of_fight.hpp"
 #include "combat/melee.hpp"
 #include "combat/tribute.hpp"
-#include "door/call_time.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "league/league_files.hpp"
@@ -53,32 +52,58 @@ struct Meeting {
     league::Champion champion;
     PlayerState echo;
     league::Claim claim;
+    // Why no claim can be made: the league's files cannot be read.
+    std::string unclaimable;
+    bool claimed = false;
+};
+
+// The claim goes into the journal before anything is paid: a meeting that
+// cannot be claimed pays nothing, and the champion stays for another caller.
+bool claim(Call& call, Meeting& m, league::Outcome outcome, int gold, int experience, bool told = true) {
+    m.claim.outcome = outcome;
+    m.claim.gold = std::max(0, gold);
+    m.claim.experience = std::max(0, experience);
+    std::string problem = m.unclaimable;
+    if (problem.empty() && league::add_claim(call.folder, m.claim, problem)) return m.claimed = true;
+    call.devices.log_failure((problem.empty() ? m.claim.champion_id + " was claimed already" : problem) +
+                             "; a meeting with a champion was not claimed, and nothing was paid");
+    if (told) door::send_line(call, "He slips away into the wilds ere aught is won or lost.");
+    return false;
+}
+
+// Clears the fight's claim when the fight ends, however it ends.
+struct ClaimOfTheFight {
+    Call& call;
+    ~ClaimOfTheFight() { call.combat.claim_victory = nullptr; }
 };
 
 bool attack(Call& call, Meeting& m) {
-    const PlayerState before = call.player();
+    ClaimOfTheFight guard{call};
+    call.combat.claim_victory = [&] {
+        const auto& me = call.player();
+        int gained = player::store16(me.experience + experience_award(call.opponent)) - me.experience;
+        return claim(call, m, league::Outcome::champion_slain, call.opponent.gold, gained);
+    };
     melee(call);
     if (both_alive(call)) return false;
     auto& me = call.player();
-    if (me.hit_points > 0) {
-        m.claim.outcome = league::Outcome::champion_slain;
-        m.claim.gold = std::max(0, call.opponent.gold);
-        m.claim.experience = std::max(0, me.experience - before.experience);
-    } else {
+    if (me.hit_points <= 0) {
         // The death is recorded as any other, its slayer as a champion.
         me.slain_by = league::slain_by_champion;
-        m.claim.outcome = league::Outcome::caller_slain;
+        claim(call, m, league::Outcome::caller_slain, 0, 0, false);
     }
     return true;
 }
 
 bool pay(Call& call, Meeting& m) {
     auto& me = call.player();
-    const PlayerState before = me;
-    pay_over(me, m.echo);
-    m.claim.outcome = league::Outcome::tribute_paid;
-    m.claim.gold = std::max(0, before.gold - me.gold) + std::max(0, before.bank_gold - me.bank_gold);
-    m.claim.experience = std::max(0, before.experience - me.experience);
+    PlayerState after = me, echo = m.echo;
+    pay_over(after, echo);
+    if (!claim(call, m, league::Outcome::tribute_paid,
+               std::max(0, me.gold - after.gold) + std::max(0, me.bank_gold - after.bank_gold),
+               me.experience - after.experience))
+        return true;
+    me = after;
     door::send_line(call, "He smiles and moves aside.");
     remove_marker(call);
     return true;
@@ -91,13 +116,12 @@ void blocked_path(Call& call, Meeting& m) {
 
 void offered_tribute(Call& call, Meeting& m) {
     auto& me = call.player();
+    PlayerState after = me, echo = m.echo;
+    double amount = pay_over(echo, after);
+    if (!claim(call, m, league::Outcome::tribute_taken, after.gold - me.gold, after.experience - me.experience)) return;
     door::send_line(call, "He humbly offers tribute to you.");
-    const PlayerState before = me;
-    double amount = pay_over(m.echo, me);
     door::send_line(call, "Adding to your purse " + door::number_text(amount));
-    m.claim.outcome = league::Outcome::tribute_taken;
-    m.claim.gold = std::max(0, me.gold - before.gold);
-    m.claim.experience = std::max(0, me.experience - before.experience);
+    me = after;
     remove_marker(call);
 }
 
@@ -111,22 +135,24 @@ void gone(Call& call, const std::string& id) {
 bool meet_champion(Call& call) {
     const league::Champion* here = world::champion_here(call);
     if (!here) return false;
-    Meeting m{*here, echo_of(here->character), {}};
+    Meeting m{*here, echo_of(here->character), {}, {}, false};
     const std::string& id = m.champion.character.id;
     // Met on another node right now: passed over, as a held noble is.
     auto hold = platform::FileLock::try_lock_transient(league::champion_lock_path(call.folder, id));
     if (!hold) return true;
-    const std::string today = door::date_text(call);
-    if (league::met_already(call.folder, id, today)) {
+    // Claimed for the day he was laid for, though the call has passed midnight.
+    const std::string& day = m.champion.date;
+    if (league::met_already(call.folder, id, day)) {
         remove_marker(call);
         gone(call, id);
         return true;
     }
     std::string problem;
     auto league = league::read_league(call.folder, problem);
+    if (!league) m.unclaimable = problem.empty() ? call.path("league") + " is gone" : problem;
     const auto& me = call.player();
     m.claim.season = league ? league::current_list(league->state).season : "";
-    m.claim.date = today;
+    m.claim.date = day;
     m.claim.champion_id = id;
     m.claim.champion_name = m.champion.character.name;
     m.claim.realm = m.champion.realm_code;
@@ -140,15 +166,10 @@ bool meet_champion(Call& call) {
     door::send_line(call, "He is a champion of the realm of " + door::shown_text(m.champion.realm_name) + ".");
     if (m.echo.fight_flee != 1) offered_tribute(call, m);
     else blocked_path(call, m);
+    if (!m.claimed) return true;
     gone(call, id);
-    if (!league) {
-        call.devices.log_failure((problem.empty() ? call.path("league") + " is gone" : problem) +
-                                 "; a meeting with a champion was not claimed");
-    } else if (!league::add_claim(call.folder, m.claim, problem) && !problem.empty()) {
-        call.devices.log_failure(problem + "; a meeting with a champion was not claimed");
-    }
-    // What the caller paid is his own save's now, so a hang-up cannot undo it.
-    if (m.claim.outcome == league::Outcome::tribute_paid) player::save_roster(call);
+    // What the meeting gave or took is saved now, so a hang-up cannot undo it.
+    player::save_roster(call);
     return true;
 }
 

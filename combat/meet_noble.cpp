@@ -2,7 +2,7 @@
 // them. A fleeing noble pays tribute; a fighting one blocks the path until the
 // caller attacks or pays. The owner takes no part: the noble is read from the
 // file as it is, held against his owner's entry while the meeting lasts, and
-// his side is written the moment it ends.
+// both sides are saved together the moment it ends.
 
 #include "combat/meet_noble.hpp"
 
@@ -74,33 +74,23 @@ std::string noble_title(const PlayerState& noble) {
 
 PlayerState& held(Call& call, const Noble& noble) { return call.roster[static_cast<std::size_t>(noble.slot)]; }
 
+// Each way a meeting ends is saved at once, both sides in one save.
 void offered_tribute(Call& call, const Noble& held_noble) {
-    auto& me = call.player();
-    auto& noble = held(call, held_noble);
     door::send_line(call, "He humbly offers tribute to you.");
-    // The caller's gains wait for his own save; the noble's side is written now.
-    PlayerState gains = me;
-    double amount = pay_over(noble, gains);
+    double amount = pay_over(held(call, held_noble), call.player());
     player::save_meeting(call, held_noble.slot, held_noble.as_read);
     door::send_line(call, "Adding to your purse " + door::number_text(amount));
-    me.gold = gains.gold;
-    me.experience = gains.experience;
     remove_marker(call);
 }
 
-// What the caller pays is written with the noble's side, so a caller who
-// hangs up afterwards cannot keep it and leave the noble richer too.
 void pay_tribute(Call& call, const Noble& held_noble) {
-    auto& me = call.player();
-    auto& noble = held(call, held_noble);
-    const PlayerState before = me;
-    pay_over(me, noble);
-    player::save_meeting(call, held_noble.slot, held_noble.as_read, &before);
+    pay_over(call.player(), held(call, held_noble));
+    player::save_meeting(call, held_noble.slot, held_noble.as_read);
     door::send_line(call, "He smiles and moves aside.");
     remove_marker(call);
 }
 
-// A side fell: the outcome goes into the noble's record at once.
+// A side fell: the outcome goes into the noble's record.
 void settle_fight(Call& call, const Noble& held_noble) {
     const auto& me = call.player();
     auto& noble = held(call, held_noble);
@@ -140,10 +130,11 @@ void meet_noble(Call& call) {
     if (noble.slot == 0) {
         // The board's own come first; then a champion of another realm.
         if (!noble.someone_here && meet_champion(call)) return;
-        // Slain, moved on or freed since the map was laid: the marker goes,
-        // as after a meeting, so the cell is open ground again. A character
-        // at play on another node keeps his.
-        if (!noble.someone_here) remove_marker(call);
+        // Slain, moved on or freed since the map was laid: the marker laid
+        // for him goes, as after a meeting. A character at play on another
+        // node keeps his, and a marker the map file holds stays.
+        const auto& me = call.player();
+        if (!noble.someone_here && call.grid.laid_at_load(me.map_y, me.map_x)) remove_marker(call);
         return;
     }
     door::send_line(call, "You meet " + noble_title(noble.as_read));

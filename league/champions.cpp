@@ -39,7 +39,7 @@ std::vector<Champion> champions_of_day(const LeagueState& state, const std::stri
         Snapshot snapshot;
         if (origin == state.board || !board || !board->active || !kept_snapshot(state, origin, snapshot)) continue;
         for (const auto& c : snapshot.characters)
-            if (!c.slain) candidates.push_back({mixed(date + "/" + c.id), {c, origin, board->name, 0, 0}});
+            if (!c.slain) candidates.push_back({mixed(date + "/" + c.id), {c, origin, board->name, 0, 0, date}});
     }
     std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second.character.id < b.second.character.id;

@@ -22,6 +22,8 @@ struct Champion {
     RealmCharacter character;
     std::string realm_code, realm_name;
     int row = 0, column = 0;
+    // The day he was laid for: a call past midnight claims him for it.
+    std::string date;
 };
 
 // Up to ten champions of the day `date` ("mm-dd-yyyy"), each on a cell for

@@ -6,7 +6,7 @@
 namespace orv::platform {
 namespace {
 
-const FileCalls system_calls{::read, ::write, ::fsync, ::rename};
+const FileCalls system_calls{::read, ::write, ::fsync, ::rename, ::close};
 FileCalls calls_in_use = system_calls;
 
 }  // namespace

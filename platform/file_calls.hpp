@@ -15,6 +15,7 @@ struct FileCalls {
     ssize_t (*write)(int fd, const void* bytes, std::size_t count);
     int (*fsync)(int fd);
     int (*rename)(const char* from, const char* to);
+    int (*close)(int fd);
 };
 
 // The table in use; the system's own calls unless a test changed them.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/error.hpp"
@@ -53,7 +54,7 @@ public:
     void close_checked() {
         int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) raise_errno(errno);
+        if (file_calls().close(fd) != 0 && errno != EINTR) raise_errno(errno);
     }
 
 private:
@@ -188,6 +189,9 @@ std::vector<std::string> read_lines(const std::string& path, std::size_t count) 
 }
 
 void append_line(const std::string& path, const std::string& text) {
+    // Once the line is in the file, a failure after it (a network file
+    // system reports at close) is raised, not tried again into a second copy.
+    std::optional<DoorError> after_the_line;
     retrying([&] {
         // A FIFO in its place would hold the door for good: without a reader
         // it is refused at once, with one it is no regular file.
@@ -198,9 +202,14 @@ void append_line(const std::string& path, const std::string& text) {
         Fd file(fd);
         require_regular(file.get(), path);
         write_all(file.get(), text + "\r\n");
-        file.close_checked();
+        try {
+            file.close_checked();
+        } catch (const DoorError& failure) {
+            after_the_line = failure;
+        }
         return 0;
     });
+    if (after_the_line) throw *after_the_line;
 }
 
 std::string read_prefix(const std::string& path, std::size_t limit) {
@@ -311,7 +320,7 @@ public:
     void close_checked() {
         int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) raise_errno(errno);
+        if (file_calls().close(fd) != 0 && errno != EINTR) raise_errno(errno);
     }
     void rename_to(const std::string& target) {
         if (file_calls().rename(path_.c_str(), target.c_str()) != 0) raise_errno(errno, target);

@@ -1,7 +1,8 @@
 #pragma once
 // The other characters as the file holds them now: read when the caller meets
-// one, held while the meeting lasts, and written at once when it ends, so no
-// call changes another character from a copy older than the meeting.
+// one, held while the meeting lasts, and written with the caller the moment
+// it ends, so no call changes another character from a copy older than the
+// meeting and no hang-up afterwards loses either side.
 
 #include <memory>
 
@@ -18,10 +19,10 @@ void read_other_characters(PlayerCall& call);
 // while he is played, met or made on another node.
 std::unique_ptr<platform::FileLock> hold_character(PlayerCall& call, int slot);
 
-// What a meeting changed, written at once under the save lock: the held
-// character's record against `as_read`, and with `payer_before` what the
-// caller paid out of his gold, bank gold and experience (his gains wait for
-// his own save). A slot that holds someone else by now keeps the file's record.
-void save_meeting(PlayerCall& call, int slot, const PlayerState& as_read, const PlayerState* payer_before = nullptr);
+// A meeting that moved gold, experience or life, saved whole in one save:
+// the held character's change against `as_read` and the caller's own record
+// as it stands, so the file never holds one side without the other. A slot
+// that holds someone else by now keeps the file's record.
+void save_meeting(PlayerCall& call, int slot, const PlayerState& as_read);
 
 }  // namespace orv::player

@@ -14,6 +14,21 @@ bool claimed(const PlayerState& as_loaded, const PlayerState& mine) {
     return as_loaded.is_free() && encode_record(mine) != encode_record(as_loaded);
 }
 
+// A slot number this call wrote (a slayer) that named the slot its new
+// character left names where he went; with no place left, a noble he slew
+// counts as slain by himself, as a kill by an unrecorded caller does.
+void follow_the_move(MergedRoster& merged, const Roster& as_loaded, const Roster& mine, int from) {
+    for (int r = 0; r <= static_cast<int>(roster_records); ++r) {
+        const auto q = static_cast<std::size_t>(r);
+        const PlayerState& written = r == merged.slot ? mine[static_cast<std::size_t>(from)] : mine[q];
+        const PlayerState& before = r == merged.slot ? as_loaded[static_cast<std::size_t>(from)] : as_loaded[q];
+        if (r == from || written.slain_by != from || before.slain_by == from) continue;
+        if (merged.roster[q].slain_by != from) continue;  // the file's record stayed
+        if (merged.slot > 0) merged.roster[q].slain_by = static_cast<std::int16_t>(merged.slot);
+        else if (r > 0) merged.roster[q].slain_by = static_cast<std::int16_t>(r);
+    }
+}
+
 }  // namespace
 
 bool same_occupant(const PlayerState& a, const PlayerState& b) {
@@ -61,10 +76,12 @@ MergedRoster merge_roster(const Roster& as_loaded, const Roster& mine, const Ros
         if (r == slot || !in_file[r].is_free() || !(mine[r] == as_loaded[r])) continue;
         merged.roster[r] = mine[slot];
         merged.slot = r;
+        follow_the_move(merged, as_loaded, mine, slot);
         return merged;
     }
     merged.roster[0] = mine[slot];
     merged.slot = 0;
+    follow_the_move(merged, as_loaded, mine, slot);
     return merged;
 }
 

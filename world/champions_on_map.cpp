@@ -29,8 +29,8 @@ void find_champions(Call& call) {
 void lay_champions(Call& call) {
     for (const auto& champion : call.champions)
         if (call.grid.tile_at(champion.row, champion.column) == open_ground)
-            call.grid.set_tile(champion.row, champion.column,
-                               champion.character.hidden ? hidden_character_marker : character_marker);
+            call.grid.lay_marker(champion.row, champion.column,
+                                 champion.character.hidden ? hidden_character_marker : character_marker);
 }
 
 std::string champion_who_slew(Call& call) {

@@ -3,6 +3,7 @@
 // from 1, as read from its map file and changed during the call.
 
 #include <array>
+#include <bitset>
 #include <string>
 
 #include "player/player_record.hpp"
@@ -19,11 +20,16 @@ public:
     // The tile of a cell; a cell outside the map reads as impassable.
     char tile_at(int row, int column) const;
     void set_tile(int row, int column, char tile);
+    // A character's marker laid over the map at load, as opposed to one the
+    // map file itself holds: only a laid one may go when its character has.
+    void lay_marker(int row, int column, char marker);
+    bool laid_at_load(int row, int column) const;
     // Row `row` (1 to 100) from a map file's record; short records are padded.
     void set_row(int row, const std::string& record);
 
 private:
     std::array<std::string, map_size> rows_;
+    std::bitset<map_size * map_size> laid_;
 };
 
 bool inside_map(int row, int column);

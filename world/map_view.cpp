@@ -20,7 +20,7 @@ void lay_overlay(Call& call) {
         const auto& other = call.roster[static_cast<std::size_t>(r)];
         if (r != call.slot) {
             if (other.is_free() || other.slain_by != 0) continue;
-            grid.set_tile(other.map_y, other.map_x, other.hidden == 0 ? character_marker : hidden_character_marker);
+            grid.lay_marker(other.map_y, other.map_x, other.hidden == 0 ? character_marker : hidden_character_marker);
             if (other.home_y != 0) grid.set_tile(other.home_y, other.home_x, others_homestead);
         } else if (other.home_y != 0) {
             grid.set_tile(other.home_y, other.home_x, own_homestead);

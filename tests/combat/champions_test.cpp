@@ -9,6 +9,7 @@
 #include "league/league_files.hpp"
 #include "league/member_list.hpp"
 #include "league/snapshot.hpp"
+#include "platform/file_calls.hpp"
 #include "platform/file_lock.hpp"
 #include "player/roster.hpp"
 #include "tests/support/call_fixture.hpp"
@@ -90,6 +91,7 @@ struct Champions : CallFixture {
         hero().map_y = static_cast<std::int16_t>(c.row);
         hero().map_x = static_cast<std::int16_t>(c.column);
         player::write_roster_file(h.folder.file("Herodb"), call->roster);
+        call->roster_as_loaded = call->roster;
         return run(replies, combat::meet_noble);
     }
     std::vector<league::Claim> claims() {
@@ -233,6 +235,80 @@ TEST_F(Champions, TheBoardsOwnCharacterOnTheCellIsMetFirst) {
     player::write_roster_file(h.folder.file("Herodb"), call->roster);
     load_wilderness();
     EXPECT_EQ(call->grid.tile_at(lancelot.row, lancelot.column), 'A');
+}
+
+// The journal cannot be replaced (a full disk): the claim comes before the
+// payout, so nothing is paid or saved, the caller hears one line, and the
+// champion stays for the next meeting, which pays once.
+struct FullDisk {
+    static inline int renames = 0;
+    static int rename(const char* from, const char* to) {
+        if (renames > 0 && std::string(to).ends_with("/journal")) return --renames, errno = ENOSPC, -1;
+        return platform::system_file_calls().rename(from, to);
+    }
+    FullDisk() {
+        renames = 1;
+        platform::file_calls().rename = rename;
+    }
+    ~FullDisk() { platform::file_calls() = platform::system_file_calls(); }
+};
+
+TEST_F(Champions, AClaimThatCannotBeWrittenPaysNothing) {
+    struct Case {
+        const char* name;
+        const char* replies;
+        const char* when_claimed;
+    } cases[] = {
+        {"LANCELOT", "", "Adding to your purse  25"},
+        {"GAWAIN", "p\r", "He smiles and moves aside."},
+        {"GAWAIN", "a\r", "You have slain the beast."},
+    };
+    const std::string slipped = "He slips away into the wilds ere aught is won or lost.\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.replies);
+        std::filesystem::remove(h.folder.file("league/journal"));
+        SetUp();
+        load_wilderness();
+        auto& met = const_cast<league::Champion&>(named(c.name));
+        met.character.hit_points = 1;
+        met.character.strength = met.character.dexterity = 15;
+        const auto hero_before = hero();
+        std::string got;
+        {
+            FullDisk disk;
+            blow(1, 50);
+            got = meet_at(met, c.replies);
+        }
+        EXPECT_NE(got.find(slipped), std::string::npos) << got;
+        EXPECT_EQ(got.find(c.when_claimed), std::string::npos) << got;
+        EXPECT_EQ(hero().gold, hero_before.gold);
+        EXPECT_EQ(hero().experience, hero_before.experience);
+        const auto saved = player::decode_roster(h.folder.read("Herodb")).slots[1];
+        EXPECT_EQ(saved.gold, hero_before.gold);
+        EXPECT_EQ(saved.experience, hero_before.experience);
+        EXPECT_TRUE(claims().empty());
+        EXPECT_EQ(call->grid.tile_at(met.row, met.column), 'A');
+        EXPECT_NE(h.devices.system_log.back().find("nothing was paid"), std::string::npos);
+
+        blow(1, 50);
+        h.dice.will_roll(0, 3, 1);
+        h.dice.will_roll(0, 3, 2);
+        got = meet_at(named(c.name), c.replies);
+        EXPECT_EQ(got.find(slipped), std::string::npos) << got;
+        EXPECT_NE(got.find(c.when_claimed), std::string::npos) << got;
+        EXPECT_EQ(claims().size(), 1u);
+    }
+}
+
+// Laid on the 21st, met after midnight: he is claimed for the 21st, the day
+// whose map held him.
+TEST_F(Champions, ACallPastMidnightClaimsTheDayHeWasLaidFor) {
+    load_wilderness();
+    h.clock.now = {2026, 12, 22, 0, 0, 5};
+    meet_at(named("LANCELOT"), "");
+    auto got = claims();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].date, "12-21-2026");
 }
 
 TEST_F(Champions, ALeagueThatCannotBeReadLeavesThemOutAndTheCallGoesOn) {

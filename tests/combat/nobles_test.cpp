@@ -77,9 +77,9 @@ TEST_F(Nobles, PayingTribute) {
     EXPECT_EQ(call->grid.tile_at(50, 50), ' ');
 }
 
-// A new caller not in the file yet pays a fighting noble and hangs up: his
-// free slot in the file stays as rosterinit wrote it.
-TEST_F(Nobles, ACallerNotYetSavedPaysIntoNoFreeRecord) {
+// A new caller not in the file yet pays a fighting noble and hangs up: the
+// meeting saved him whole, with what he paid, beside the noble's gain.
+TEST_F(Nobles, ACallerNotYetSavedIsSavedWithTheMeeting) {
     auto file = h.read_roster();
     file[1] = player::free_player();
     player::write_roster_file(h.folder.file("Herodb"), file);
@@ -89,15 +89,12 @@ TEST_F(Nobles, ACallerNotYetSavedPaysIntoNoFreeRecord) {
     hero().gold = 20;
     hero().experience = 1000;
     meet("p\r");
-    EXPECT_EQ(player::encode_record(h.read_roster()[1]), player::encode_record(player::free_player()));
-    EXPECT_EQ(h.read_roster()[2].gold, 14);
+    auto saved = h.read_roster();
+    EXPECT_EQ(saved[1].name, hero().name);
+    EXPECT_EQ(saved[1].gold, 16);
+    EXPECT_EQ(saved[1].experience, 900);
+    EXPECT_EQ(saved[2].gold, 14);
     EXPECT_EQ(hero().gold, 16);
-
-    // Kept in memory until his save, which records it.
-    player::save_roster(*call);
-    EXPECT_EQ(h.read_roster()[1].name, hero().name);
-    EXPECT_EQ(h.read_roster()[1].gold, 16);
-    EXPECT_EQ(h.read_roster()[1].experience, 900);
 }
 
 TEST_F(Nobles, SharesAreRoundedDownEachOnItsOwn) {
@@ -189,8 +186,9 @@ TEST_F(Nobles, WhoIsMet) {
     EXPECT_EQ(meet(""), "");
 }
 
-// A marker whose character the fresh read finds gone is cleared, and Camp is
-// taken there; one whose character is at play on another node stays.
+// A marker laid for a character whom the fresh read finds gone is cleared,
+// and Camp is taken there; one whose character is at play on another node
+// stays, and so does one the map file itself holds.
 TEST_F(Nobles, AStaleMarkerGoesAndAHeldOneStays) {
     struct Case {
         const char* what;
@@ -204,7 +202,7 @@ TEST_F(Nobles, AStaleMarkerGoesAndAHeldOneStays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        call->grid.set_tile(50, 50, 'A');
+        call->grid.lay_marker(50, 50, 'A');
         auto& noble = add_noble(2, "GONE", 0);
         noble.slain_by = static_cast<std::int16_t>(c.slain_by);
         noble.map_y = static_cast<std::int16_t>(c.map_y);
@@ -214,6 +212,9 @@ TEST_F(Nobles, AStaleMarkerGoesAndAHeldOneStays) {
         EXPECT_EQ(call->grid.tile_at(50, 50), c.tile_after);
         slot(2) = player::free_player();
     }
+    call->grid.set_tile(50, 50, 'A');  // as the map file holds it
+    EXPECT_EQ(meet(""), "");
+    EXPECT_EQ(call->grid.tile_at(50, 50), 'A');
     // Camp on the cleared cell is taken.
     call->grid.set_tile(50, 50, ' ');
     EXPECT_EQ(run("y\r", [](combat::Call& c) { world::camp_or_hide(c, world::Departure::camp); }),

@@ -172,6 +172,39 @@ TEST_F(Nodes, TributeComesFromThePurseAsTheFileHoldsIt) {
     EXPECT_EQ(saved[1].gold, 300);
 }
 
+// Two nodes meet at once, one taking tribute, one paying it, and both hang
+// up at the prompt after: each meeting saved both its sides, and the file's
+// sums are what tribute moves, nothing made and nothing lost.
+TEST_F(Nodes, MeetingsThenHangUpsOnTwoNodesKeepEverySide) {
+    auto coward = noble("COWARD", 2, 0);
+    auto bully = noble("BULLY", 4, 1);
+    bully.map_y = 17;
+    bully.map_x = 26;  // east of the second hero
+    write({{1, hero(1, 0)}, {2, coward}, {3, hero(3, 1)}, {4, bully}});
+    const auto before = roster();
+    auto& taker = entered(1);
+    auto& payer = entered(3);
+    taker.send("8\r");
+    payer.send("6\r");
+    payer.read_until("Do you wish to <A>ttack, or <P>ay Tribute,");
+    payer.send("p\r");
+    taker.read_until_after(taker.received().find(prompt) + 1, prompt);
+    payer.read_until("He smiles and moves aside.");
+    payer.read_until_after(payer.received().find("He smiles"), prompt);
+    taker.hang_up();
+    payer.hang_up();
+    EXPECT_EQ(taker.wait_exit(), 3);
+    EXPECT_EQ(payer.wait_exit(), 3);
+    auto saved = roster();
+    EXPECT_EQ(saved[1].gold, 100 + 200 + 100);  // a fifth of 1000 and a tenth of 1000
+    EXPECT_EQ(saved[2].gold, 800);
+    EXPECT_EQ(saved[3].gold, 80);
+    EXPECT_EQ(saved[4].gold, 1020);
+    EXPECT_EQ(total(saved, &PlayerState::gold) + total(saved, &PlayerState::bank_gold),
+              total(before, &PlayerState::gold) + total(before, &PlayerState::bank_gold));
+    EXPECT_EQ(total(saved, &PlayerState::experience), total(before, &PlayerState::experience));
+}
+
 TEST_F(Nodes, TheNextCharacterInADeadNoblesSlotIsNeverMet) {
     write({{1, hero(1, 0)}, {2, noble("BOBBY", 2, 1)}});
     auto& door = entered(1);
@@ -214,7 +247,9 @@ TEST_F(Nodes, TheOwnerWhoEntersDuringAMeetingWaitsItOut) {
     door.wait_exit();
     auto& again = entered(2);
     EXPECT_NE(command(again, "s").find("1020"), std::string::npos);
-    camp(again);
+    // The caller was saved where the meeting left him, on the noble's cell.
+    EXPECT_EQ(roster()[1].map_y, noble_row);
+    camp_at_start(again, 1);
     auto saved = roster();
     EXPECT_EQ(saved[2].gold, 1020);
     EXPECT_EQ(saved[1].gold, 80);
@@ -280,6 +315,14 @@ TEST_F(Nodes, ASoakOfMeetingsNeverMakesMoney) {
     const long experience = total(start, &PlayerState::experience);
     std::mt19937 random(20261221);
     for (int round = 0; round < 6; ++round) {
+        // A meeting saves the hero where it met him: each round starts him
+        // beside the nobles again, as a sysop's move would (no gold moves).
+        auto placed = roster();
+        for (int s = 1; s <= 6; ++s) {
+            placed[static_cast<std::size_t>(s)].map_y = static_cast<std::int16_t>(neighbours[s - 1].row);
+            placed[static_cast<std::size_t>(s)].map_x = static_cast<std::int16_t>(neighbours[s - 1].column);
+        }
+        save_as_another_node(placed);
         std::vector<DoorProcess*> round_doors;
         for (int s = 1; s <= 6; ++s) round_doors.push_back(&entered(s));
         for (int step = 0; step < 6; ++step) {

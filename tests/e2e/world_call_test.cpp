@@ -79,5 +79,25 @@ TEST(WorldCall, TownBankAndCampAreSaved) {
     EXPECT_EQ(saved.map_x, 13);
 }
 
+// The sample dungeon's own markers (an A at row 77, column 34) meet nobody
+// and stay: each step onto one costs a ration, and no Hide is taken there.
+TEST(WorldCall, TheDungeonsOwnMarkersStay) {
+    test::TempFolder folder;
+    auto hero = test::character("HERO", "JOHN SMITH", 77, 35);
+    hero.in_dungeon = 1;
+    hero.food = 35;
+    place_hero(folder, hero);
+    DoorProcess door(folder.path(), {"1"});
+    enter(door);
+    door.send("4\r6\r4\rh\ry\r");
+    door.read_until("You may not dematerialize here.");
+    door.read_until("Command <?CEFHLMQSTV> ");
+    door.send("6\rc\ry\r");
+    door.read_until("Returning to Test BBS");
+    EXPECT_EQ(door.wait_exit(), 0);
+    EXPECT_EQ(door.received().find("You meet"), std::string::npos);
+    EXPECT_EQ(player::read_roster_file(folder.file("Herodb")).slots[1].food, 33);
+}
+
 }  // namespace
 }  // namespace orv::e2e

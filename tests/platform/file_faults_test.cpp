@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 
@@ -40,6 +41,13 @@ struct Faults {
         if (fsyncs > 0) return --fsyncs, errno = error, -1;
         return platform::system_file_calls().fsync(fd);
     }
+    // A network file system reports a failed write at close, after it.
+    static inline int closes = 0;
+    static int close(int fd) {
+        int result = platform::system_file_calls().close(fd);
+        if (closes > 0) return --closes, errno = error, -1;
+        return result;
+    }
 };
 
 struct FileFaults : ::testing::Test {
@@ -49,6 +57,8 @@ struct FileFaults : ::testing::Test {
         calls.read = Faults::read;
         calls.write = Faults::write;
         calls.fsync = Faults::fsync;
+        calls.close = Faults::close;
+        Faults::closes = 0;
     }
     void TearDown() override { platform::file_calls() = platform::system_file_calls(); }
 };
@@ -119,6 +129,20 @@ TEST_F(FileFaults, ASaveThatFailsLeavesHerodbWhole) {
         EXPECT_TRUE(h.folder.read("ERRORS.DOR").starts_with(line));
         Faults::writes = Faults::fsyncs = 0;
     }
+}
+
+// The error line reached ERRORS.DOR, then its close failed: one line, not a
+// copy for every retry of error 57.
+TEST_F(FileFaults, AnErrorLineIsWrittenOnceWhenItsCloseFails) {
+    Harness h;
+    auto& call = h.ready_call();
+    Faults::error = EIO;
+    Faults::closes = 1;
+    EXPECT_EQ(door::handle_error(call, platform::DoorError{platform::err::file_not_found, h.folder.file("map.dat")}),
+              door::ExitStatus::logged_failure);
+    const std::string log = h.folder.read("ERRORS.DOR");
+    EXPECT_TRUE(log.starts_with("Error > 53 File >Orvanth")) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 }  // namespace

@@ -64,6 +64,34 @@ TEST(Merge, ANewCharacterMovesWhenItsSlotWasTaken) {
     EXPECT_EQ(merged.roster[3], mine[1]);
 }
 
+// The new character moves from slot 1 to slot 3: his own death and the
+// noble he slew name slot 3, not the stranger who has slot 1 now.
+TEST(Merge, SlotNumbersFollowAMovedRecord) {
+    Roster base = free_roster();
+    base[4] = test::character("NOBLE", "ANN", 15, 15);
+    base[5] = test::character("EARLIER", "EVE", 15, 15);
+    base[5].slain_by = 1;  // slain long ago by whoever held slot 1 then
+    Roster mine = base, theirs = base;
+    mine[1] = test::character("NEWBIE", "JOHN SMITH", 12, 12);
+    mine[1].slain_by = 1;
+    mine[4].slain_by = 1;
+    theirs[1] = test::character("OTHER", "JANE DOE", 15, 15);
+    theirs[2] = test::character("THIRD", "BOB", 15, 15);
+    auto merged = merge_roster(base, mine, theirs, 1);
+    ASSERT_EQ(merged.slot, 3);
+    EXPECT_EQ(merged.roster[3].slain_by, 3);
+    EXPECT_EQ(merged.roster[4].slain_by, 3);
+    EXPECT_EQ(merged.roster[5].slain_by, 1);
+    EXPECT_EQ(merged.roster[1].slain_by, 0);
+
+    // With no room left, the noble counts as slain by himself, not by slot 1.
+    for (int r : {2, 3, 6, 7, 8, 9, 10})
+        theirs[static_cast<std::size_t>(r)] = test::character("X", "OWNER" + std::to_string(r), 1, 1);
+    merged = merge_roster(base, mine, theirs, 1);
+    ASSERT_EQ(merged.slot, 0);
+    EXPECT_EQ(merged.roster[4].slain_by, 4);
+}
+
 TEST(Merge, ANewCharacterWithNoRoomLeftIsNotSaved) {
     Roster base = free_roster(), mine = base, theirs = base;
     mine[1] = test::character("NEWBIE", "JOHN SMITH", 12, 12);
