@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "door/call_time.hpp"
+#include "door/door_def_check.hpp"
 #include "door/drop_file.hpp"
 #include "door/start_decision.hpp"
 #include "door/exits.hpp"
@@ -31,6 +32,10 @@ void read_configuration(Link& link) {
     config.bbs_name = fields[4];
     config.idle_minutes_text = fields[6];
     config.time_limit_minutes = numeric_value(fields[7]);
+    for (const auto& warning : door_def_warnings(fields)) {
+        link.devices.log_failure(warning);
+        link.devices.report(warning);
+    }
     bool com1 = config.com_port == "COM1";
     link.state.modem_control_port = com1 ? 0x3FC : 0x2FC;
     link.state.modem_status_port = com1 ? 0x3FE : 0x2FE;

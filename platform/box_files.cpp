@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ownership.hpp"
+
 namespace orv::platform {
 namespace {
 
@@ -106,6 +108,12 @@ bool make_shared_folder(const std::string& path, const std::string& group_from, 
 bool create_private_file(const std::string& path, const std::string& bytes, std::string& why) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return failed(why);
+    if (!give_to_folder_owner(fd, path)) {
+        int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return failed(why, error);
+    }
     std::size_t written = 0;
     while (written < bytes.size()) {
         ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);

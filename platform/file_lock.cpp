@@ -14,6 +14,7 @@
 #include <csignal>
 
 #include "platform/error.hpp"
+#include "platform/ownership.hpp"
 
 namespace orv::platform {
 
@@ -115,6 +116,11 @@ int FileLock::open_lock_file(const std::string& lock_path) {
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         throw DoorError{err::path_file_access_error, lock_path, 0, "not a regular file"};
+    }
+    if (!give_to_folder_owner(fd, lock_path)) {
+        int error = errno;
+        ::close(fd);
+        raise_errno(error, lock_path);
     }
     return fd;
 }

@@ -16,6 +16,7 @@
 
 #include "platform/error.hpp"
 #include "platform/file_calls.hpp"
+#include "platform/ownership.hpp"
 
 namespace orv::platform {
 namespace {
@@ -201,6 +202,7 @@ void append_line(const std::string& path, const std::string& text) {
         if (fd < 0) raise_errno(errno, path);
         Fd file(fd);
         require_regular(file.get(), path);
+        if (!give_to_folder_owner(file.get(), path)) raise_errno(errno, path);
         write_all(file.get(), text + "\r\n");
         try {
             file.close_checked();
@@ -230,6 +232,21 @@ std::string read_prefix(const std::string& path, std::size_t limit) {
         }
         return bytes;
     });
+}
+
+std::string read_standard_input(std::size_t limit) {
+    std::string bytes;
+    char buffer[8192];
+    while (bytes.size() < limit) {
+        ssize_t got = file_calls().read(STDIN_FILENO, buffer, std::min(sizeof buffer, limit - bytes.size()));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            raise_errno(errno, "standard input");
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
 }
 
 std::string read_record(const std::string& path, long number, std::size_t length) {
@@ -354,6 +371,7 @@ void replace(const std::string& path, const std::string& head, bool keep_tail, b
             if (::fstat(old, &info) != 0) raise_errno(errno);
             // Replacing by rename would get round a file the door may not write.
             if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) raise_errno(errno, path);
+            check_owner_kept(info, path);
         }
         if (sweep) remove_leftover_temporaries(path);
         TemporaryFile temporary(path);
@@ -369,10 +387,13 @@ void replace(const std::string& path, const std::string& head, bool keep_tail, b
             if (made.st_gid != info.st_gid && ::fchown(temporary.fd(), static_cast<uid_t>(-1), info.st_gid) != 0 &&
                 errno != EPERM)
                 raise_errno(errno);
+            // Root (a sysop's command) gives the file back to its owner.
+            keep_owner(temporary.fd(), info);
         } else {
             mode_t mask = ::umask(0);
             ::umask(mask);
             if (::fchmod(temporary.fd(), 0666 & ~mask) != 0) raise_errno(errno);
+            if (!give_to_folder_owner(temporary.fd(), path)) raise_errno(errno, path);
         }
         if (file_calls().fsync(temporary.fd()) != 0) raise_errno(errno);
         temporary.close_checked();

@@ -27,6 +27,8 @@ void append_line(const std::string& path, const std::string& text);
 
 // Reads at most `limit` bytes from the start of a file.
 std::string read_prefix(const std::string& path, std::size_t limit);
+// Up to `limit` bytes of standard input, to its end (a pipe, a redirection).
+std::string read_standard_input(std::size_t limit);
 
 // Record `number` (from 1) of a file of fixed-length records; shorter, or
 // empty, where the file ends early.

@@ -187,7 +187,7 @@ void SystemDevices::report(const std::string& message) {
     // An inetd-style host may hand the caller's socket over as standard
     // error too: the caller must never receive the sysop's messages.
     if (is_line(STDERR_FILENO)) return;
-    std::string text = message + "\n";
+    std::string text = printable_ascii(message) + "\n";
     ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
     (void)ignored;
 }

@@ -30,6 +30,14 @@ std::string timestamp() {
 
 }  // namespace
 
+std::string printable_ascii(std::string text) {
+    // Control bytes, DEL and the C1 controls (NEL, CSI) from a file name or a
+    // caller's text would act on whatever displays it.
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+    return text;
+}
+
 void log_to_system(const std::string& message, const char* identity) {
     const std::string path = log_socket();
     sockaddr_un address{};
@@ -38,12 +46,7 @@ void log_to_system(const std::string& message, const char* identity) {
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
-    // Only printable ASCII reaches the log: control bytes, DEL and the C1
-    // controls (NEL, CSI) from a file name or a caller's text would act on
-    // whatever displays it.
-    std::string line = message;
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+    std::string line = printable_ascii(message);
     // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a literal
     // added to a temporary string in an optimised build.
     std::string datagram(1, '<');

@@ -8,6 +8,10 @@
 
 namespace orv::platform {
 
+// The text with every byte but printable ASCII as "?": what reaches a log,
+// the journal or a sysop's terminal.
+std::string printable_ascii(std::string text);
+
 // Sends one line under the program's name; a system without a log socket
 // loses it without a word.
 void log_to_system(const std::string& message, const char* identity = "orvdoor");

@@ -7,6 +7,7 @@
 
 #include "orvanth_version.hpp"
 #include "platform/error.hpp"
+#include "platform/ownership.hpp"
 #include "player/roster.hpp"
 #include "rosterinit/rosterinit.hpp"
 
@@ -41,11 +42,13 @@ int main(int argc, char** argv) {
         std::cerr << "rosterinit: takes no arguments; run it in the door's folder\n";
         return 2;
     }
+    orv::platform::refuse_to_change_owners("as root, or as the file's owner");
     try {
         orv::rosterinit::initialise_roster(orv::player::roster_file_name);
     } catch (const orv::platform::DoorError& failure) {
-        std::cerr << "rosterinit: cannot write " << orv::player::roster_file_name << ": " << reason_for(failure.number)
-                  << " (error " << failure.number << ")\n";
+        std::cerr << "rosterinit: cannot write " << orv::player::roster_file_name << ": "
+                  << (failure.problem.empty() ? reason_for(failure.number) : failure.problem) << " (error "
+                  << failure.number << ")\n";
         return 1;
     }
     return 0;

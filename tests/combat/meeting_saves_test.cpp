@@ -61,16 +61,15 @@ long gold_and_bank(const PlayerState& p) { return p.gold + p.bank_gold; }
 
 TEST(MeetingSaves, BothSidesAreWholeWhateverEndsTheCall) {
     const Gain gains[] = {Gain::bank_withdrawal, Gain::chest, Gain::tribute_taken};
-    const Meeting meetings[] = {Meeting::caller_pays, Meeting::noble_pays, Meeting::noble_slain,
-                                Meeting::caller_slain};
+    const Meeting meetings[] = {Meeting::caller_pays, Meeting::noble_pays, Meeting::noble_slain, Meeting::caller_slain};
     const std::pair<End, door::ExitStatus> ends[] = {{End::hang_up, door::ExitStatus::carrier_lost},
                                                      {End::inactivity, door::ExitStatus::inactivity},
                                                      {End::time_limit, door::ExitStatus::time_limit}};
     for (Gain gain : gains)
         for (Meeting meeting : meetings)
             for (auto [end, status] : ends) {
-                SCOPED_TRACE(testing::Message() << "gain " << int(gain) << ", meeting " << int(meeting)
-                                                << ", end " << int(end));
+                SCOPED_TRACE(testing::Message()
+                             << "gain " << int(gain) << ", meeting " << int(meeting) << ", end " << int(end));
                 Harness h;
                 const char gain_tile = gain == Gain::bank_withdrawal ? '$' : gain == Gain::chest ? 't' : ' ';
                 h.folder.write("map.dat", map_with({{50, 49, gain_tile}}));
@@ -90,7 +89,6 @@ TEST(MeetingSaves, BothSidesAreWholeWhateverEndsTheCall) {
                 if (end == End::time_limit) h.devices.on_wait.push_back([&] { h.clock.advance(61 * 60); });
 
                 const auto got = h.run();
-                if (getenv("SHOW")) std::cerr << h.received() << "\n=====\n";
                 const bool caller_fell = meeting == Meeting::caller_slain;
                 // A fallen caller's call ends at his death, saved as any death is.
                 if (!caller_fell) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "door/startup.hpp"
 #include "tests/support/harness.hpp"
 
@@ -210,6 +212,46 @@ TEST(Startup, DoorDefFieldsWithQuotesCommasAndBlanks) {
     EXPECT_EQ(config.bbs_name, "My, BBS");
     EXPECT_EQ(config.idle_minutes_text, "5 ");
     EXPECT_DOUBLE_EQ(config.time_limit_minutes, 0.5);
+}
+
+// A hand-edited DOOR.DEF: each field that is not what it should be gets one
+// line, in the system log and on standard error alike, naming its line; the
+// door still reads it as it always has. A sound file gets none.
+TEST(Startup, DoorDefFieldsThatAreNotWhatTheyShouldBeAreNamed) {
+    struct Case {
+        std::size_t field;
+        const char* holds;
+        const char* line;
+    } cases[] = {
+        {8, "sixty", "DOOR.DEF line 8 holds \"sixty\", the minutes of a call, which is no number"},
+        {8, "0", "DOOR.DEF line 8 holds \"0\", the minutes of a call, which is no time at all"},
+        {7, "five", "DOOR.DEF line 7 holds \"five\", the minutes a reply may wait, which is no number"},
+        {4, "COM3", "DOOR.DEF line 4 holds \"COM3\", which is no port"},
+        {5, "My\x1b[2JBBS", "DOOR.DEF line 5 holds \"My?[2JBBS\", with a control byte in it"},
+        {1,
+         "A\x07"
+         "da",
+         "DOOR.DEF line 1 holds \"A?da\", with a control byte in it"},
+        {3, "", "DOOR.DEF line 3 holds \"\", which names no drop file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Harness h;
+        h.files.door_def[c.field - 1] = c.holds;
+        h.write_door_files();
+        h.start();
+        ASSERT_FALSE(h.devices.system_log.empty());
+        EXPECT_EQ(std::count_if(h.devices.system_log.begin(), h.devices.system_log.end(),
+                                [](const std::string& line) { return line.starts_with("DOOR.DEF"); }),
+                  1);
+        EXPECT_TRUE(h.devices.system_log[0].starts_with(c.line)) << h.devices.system_log[0];
+        ASSERT_FALSE(h.devices.reports.empty());
+        EXPECT_EQ(h.devices.reports[0], h.devices.system_log[0]);
+        EXPECT_EQ(h.call->config.time_limit_minutes, c.field == 8 ? 0 : 60);  // read as it always was
+    }
+    Harness sound;
+    sound.start();
+    EXPECT_TRUE(sound.devices.system_log.empty());
 }
 
 }  // namespace

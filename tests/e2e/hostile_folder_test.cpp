@@ -125,6 +125,24 @@ TEST(HostileFolder, FailuresReachTheSystemLogWhenTheErrorLogCannotBeWritten) {
         << lines[0];
 }
 
+// A DOOR.DEF of random bytes and a drop file named with escape sequences:
+// the sysop reads of both on standard error, and no byte of it is a control
+// byte that would act on the terminal or journal showing it.
+TEST(HostileFolder, NoControlByteReachesStandardError) {
+    test::TempFolder folder;
+    prepare_remote_folder(folder.path());
+    folder.write("DOOR.DEF", std::string("Ada\r\nLove\x1b]0;PWN\x07"
+                                         "lace\r\nDROP\x1b[2J\x9b"
+                                         "1m.DEF\r\nCOM1\r\n") +
+                                 "B\x01\x02S\r\nx\r\n\x7f\x1b\r\nsixty\r\n");
+    DoorProcess door(folder.path(), {"1"});
+    EXPECT_EQ(door.wait_exit(), 1);
+    const std::string said = door.standard_error();
+    EXPECT_NE(said.find("DOOR.DEF line 8 holds \"sixty\""), std::string::npos) << said;
+    EXPECT_NE(said.find("DOOR.DEF line 2 holds \"Love?]0;PWN?lace\""), std::string::npos) << said;
+    for (unsigned char c : said) EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << int(c) << " in " << said;
+}
+
 // A player file missing or too short: the sysop reads which file and why on
 // standard error and in the system log, on a line and in local play alike.
 TEST(HostileFolder, EachFailureNamesItsFileAndReason) {

@@ -10,6 +10,7 @@
 #include "league/member_list.hpp"
 #include "league/snapshot.hpp"
 #include "platform/box_files.hpp"
+#include "platform/error.hpp"
 #include "platform/files.hpp"
 #include "platform/folders.hpp"
 #include "tools/orvdata/league_files.hpp"
@@ -170,8 +171,17 @@ int league_join(const std::string& door_folder, const std::string& list_path, co
     OpenLeague open(door_folder);
     std::string own_key, bytes, why, problem;
     if (!read_public_key(open.folder, own_key)) return 1;
-    if (!read_start(list_path, league::packet_limit + 1, bytes, &why))
+    // "-" takes the list from standard input, which reaches a sandboxed
+    // command (orvdata-as-service) whatever folder the list lies in.
+    if (list_path == "-") {
+        try {
+            bytes = platform::read_standard_input(league::packet_limit + 1);
+        } catch (const platform::DoorError& failure) {
+            return refuse("cannot read standard input: " + platform::failure_detail(failure));
+        }
+    } else if (!read_start(list_path, league::packet_limit + 1, bytes, &why)) {
         return refuse("cannot read " + list_path + ": " + why);
+    }
     league::Frame frame;
     league::MemberList list;
     if (!league::read_frame(bytes, frame, problem) || frame.header.kind != league::PacketKind::members)

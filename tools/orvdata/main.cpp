@@ -16,6 +16,7 @@
 
 #include "orvanth_version.hpp"
 #include "platform/folders.hpp"
+#include "platform/ownership.hpp"
 #include "player/player_record.hpp"
 #include "tools/orvdata/bulletin.hpp"
 #include "tools/orvdata/command_words.hpp"
@@ -203,8 +204,23 @@ std::optional<std::vector<std::string>> words_of(int argc, char** argv, std::siz
     return parsed->words;
 }
 
+// The same command as the packaged board's own user, for a sysop whose
+// command would take the board's files from their owner.
+std::string as_the_service(int argc, char** argv) {
+    std::string line = "orvdata-as-service";
+    for (int n = 1; n < argc; ++n) {
+        std::string word = argv[n];
+        bool plain = !word.empty() && word.find_first_not_of(
+                                          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                          "0123456789-_./=:@%+,") == std::string::npos;
+        line += " " + (plain ? word : "'" + word + "'");
+    }
+    return line + ", on the packaged board";
+}
+
 int run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
+    orv::platform::refuse_to_change_owners(as_the_service(argc, argv));
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << usage_text;
         return 0;
