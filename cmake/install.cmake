@@ -25,7 +25,7 @@ configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvdata-as-service.in ${CMAKE
 # starts them, so enabling one is the sysop's single step.
 install(FILES ${CMAKE_BINARY_DIR}/systemd/orvanth@.service ${CMAKE_BINARY_DIR}/systemd/orvanth-web.service
   ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth.socket ${CMAKE_BINARY_DIR}/systemd/orvanth-league.service
-  ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-league-poll.service ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-league.timer
+  ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-league-poll.service ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-league-check.service ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-league.timer
   DESTINATION ${ORV_INSTALL_SYSTEMDDIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/systemd/orvanth-guest ${CMAKE_BINARY_DIR}/systemd/orvdata-as-service
   DESTINATION libexec/orvanth)

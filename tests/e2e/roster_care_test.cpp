@@ -3,6 +3,7 @@
 // web page; none of it loses a node's save or frees a character being played.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,6 +220,61 @@ TEST_F(RosterCare, PruneKeepsOneWhoPlayedWhileItWaited) {
 }
 
 // Names that would be markup are text on the page, in a real browser.
+TEST_F(RosterCare, RestorePutsABackupInPlaceButNotWhileOneIsPlayed) {
+    const std::string backup = folder.read("Herodb");
+    auto changed = roster();
+    changed[2] = player::free_player();
+    player::write_roster_file(folder.file("Herodb"), changed);
+    folder.write("backup", backup);
+    folder.write("junk", "not a player file");
+    std::string said;
+    EXPECT_EQ(orvdata("restore Herodb junk", &said), 1);
+    EXPECT_TRUE(roster()[2].is_free());
+    {
+        DoorProcess door(folder.path(), {"1"});
+        enter(door);
+        EXPECT_EQ(orvdata("restore Herodb backup", &said), 1);
+        EXPECT_NE(said.find("slot 1 is being played; nothing was restored"), std::string::npos) << said;
+        EXPECT_TRUE(roster()[2].is_free());
+        door.hang_up();
+        door.wait_exit();
+    }
+    EXPECT_EQ(orvdata("restore Herodb backup", &said), 0) << said;
+    EXPECT_EQ(folder.read("Herodb"), backup);
+}
+
+// Root's commands on a board another user owns (the packaged service's):
+// every file they write or make stays that user's, so the service can go on.
+// A user who could not keep the owner is refused before anything is written.
+TEST_F(RosterCare, TheSysopsCommandsKeepTheBoardsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root";
+    const uid_t service = 61234;
+    ASSERT_EQ(run_command("chown -R 61234:61234 '" + folder.path() + "' && chmod 0700 '" + folder.path() +
+                          "' && chmod 0600 '" + folder.file("Herodb") + "'"),
+              0);
+    folder.write("backup", folder.read("Herodb"));
+    ASSERT_EQ(orvdata("remove Herodb IDLER"), 0);
+    ASSERT_EQ(orvdata("restore Herodb backup"), 0);
+    for (const char* name : {"Herodb", "Herodb.lock", "Herodb.slot1"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.file(name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_uid, service) << name;
+        EXPECT_EQ(info.st_gid, service) << name;
+    }
+    struct stat herodb {};
+    ::stat(folder.file("Herodb").c_str(), &herodb);
+    EXPECT_EQ(herodb.st_mode & 0777, 0600u);
+
+    // Another user who may write the file (a group member) is refused.
+    ASSERT_EQ(run_command("chmod 0777 '" + folder.path() + "' && chmod 0666 '" + folder.file("Herodb") + "'"), 0);
+    const std::string before = folder.read("Herodb");
+    std::string said = output_of("cd '" + folder.path() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                                 ORVDATA_PATH "' remove Herodb HERO 2>&1");
+    EXPECT_NE(said.find("run the command as its owner (orvdata-as-service remove Herodb HERO"), std::string::npos)
+        << said;
+    EXPECT_EQ(folder.read("Herodb"), before);
+}
+
 TEST(GreatHallPage, HostileNamesAreShownAsText) {
     test::TempFolder folder;
     auto script = test::character("<script>alert(1)</script>", "A", 10, 10);

@@ -10,8 +10,17 @@ the league's exchange, started as its timer starts it, runs as the door's
 user and hands over to binkd, which carries the packets to another board's
 binkd and back; systemd-analyze rates every unit's exposure at most 2.5.
 
-Usage: services_test.py PACKAGE_DIR OUTPUT_DIR, the folder holding the
-orvanth .deb that the Package.Build test made. Exits 77 (skipped), saying why,
+Then the package's life: six calls that hang up leave no failed unit and
+two at once are two nodes; the sysop's own commands run as root leave the
+player file the service's; the league's exchange without binkd's group says
+what is missing; an upgrade to a rebuilt 1.0.1 (a changelog entry made here)
+and a reinstall keep the socket, the web unit and the timer running; a
+killed web service comes back; removal stops everything and leaves no failed
+unit; purge takes the board's state.
+
+Usage: services_test.py PACKAGE_DIR OUTPUT_DIR SOURCE_DIR, the folder holding
+the orvanth .deb that the Package.Build test made, and the tree it was made
+from. Exits 77 (skipped), saying why,
 where no container can be made or booted here (not root, mmdebstrap or
 systemd-nspawn missing, no Debian mirror)."""
 
@@ -36,7 +45,7 @@ def skip(why):
     sys.exit(SKIP)
 
 
-packages, output = sys.argv[1], sys.argv[2]
+packages, output, source = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(output, exist_ok=True)
 debs = sorted(name for name in os.listdir(packages) if name.startswith("orvanth_") and name.endswith(".deb")) \
     if os.path.isdir(packages) else []
@@ -51,6 +60,10 @@ if not debs:
     sys.exit(1)
 
 
+
+for tool in ("dch", "dpkg-buildpackage"):
+    if not shutil.which(tool):
+        skip(tool + " is not installed (Debian's devscripts, dpkg-dev): no upgrade can be built")
 
 work = tempfile.mkdtemp(prefix="orvsys.")
 root = os.path.join(work, "root")
@@ -68,6 +81,25 @@ if made.returncode != 0:
     shutil.rmtree(work, ignore_errors=True)
     skip("mmdebstrap could not make a bookworm root (see container.log): no Debian mirror reachable?")
 shutil.copy(deb, os.path.join(root, "root"))
+
+# The next release, as a maintainer makes it: a changelog entry, then the
+# package built again from the same tree.
+upgrade_tree = os.path.join(work, "upgrade-source")
+subprocess.run("tar -C '%s' --exclude=./.git --exclude='./build*' --exclude=./play -cf - . | "
+               "(mkdir -p '%s' && tar -C '%s' -xf -)" % (source, upgrade_tree, upgrade_tree), shell=True, check=True)
+subprocess.run(["dch", "--newversion", "1.0.1", "--distribution", "unstable", "--force-distribution",
+                "A release to upgrade to."], cwd=upgrade_tree, check=True, stdout=log, stderr=subprocess.STDOUT,
+               env=dict(os.environ, DEBFULLNAME="Orvanth developers", DEBEMAIL="maintainers@orvanth.org"))
+upgrade_out = os.path.join(work, "upgrade-package")
+built = subprocess.run([os.path.join(source, "tests/package/build-deb"), upgrade_tree, upgrade_out], stdout=log,
+                       stderr=subprocess.STDOUT)
+upgrades = sorted(name for name in os.listdir(upgrade_out) if name.startswith("orvanth_1.0.1") and
+                  name.endswith(".deb")) if built.returncode == 0 else []
+if not check(upgrades, "the 1.0.1 package builds (see container.log)"):
+    shutil.rmtree(work, ignore_errors=True)
+    sys.exit(1)
+upgrade_deb = "/root/" + upgrades[0]
+shutil.copy(os.path.join(upgrade_out, upgrades[0]), os.path.join(root, "root"))
 installed = subprocess.run(["chroot", root, "dpkg", "-i", "/root/" + os.path.basename(deb)], stdout=log,
                            stderr=subprocess.STDOUT)
 if not check(installed.returncode == 0, "the package installs in a clean bookworm (see container.log)"):
@@ -305,6 +337,9 @@ try:
               inside("journalctl", "--no-pager", "-o", "cat", "-u", "orvanth-league-poll.service").stdout[-600:])
 
     exchange_here()
+    public = os.path.join(root, "var/lib/orvanth-public/hall.txt")
+    check(os.path.exists(public) and os.stat(public).st_mode & 0o777 == 0o644,
+          "the league's hall is published world-readable in /var/lib/orvanth-public")
     inside("/usr/games/orvdata", "league", "run", "/srv/b", check_status=True)
     hall_b = inside("/usr/games/orvdata", "league", "hall", "/srv/b").stdout
     check("UNITCALLER" in hall_b and "Unit Board" in hall_b, "the other board's hall holds the unit's realm: %r" % hall_b)
@@ -321,12 +356,144 @@ try:
     check("SIGSYS" not in journal and "Bad system call" not in journal, "no league process was killed by the filter")
 
     # Each unit's exposure, as systemd rates it.
-    for unit in ("orvanth@.service", "orvanth-web.service", "orvanth-league.service", "orvanth-league-poll.service"):
+    for unit in ("orvanth@.service", "orvanth-web.service", "orvanth-league.service", "orvanth-league-poll.service",
+                 "orvanth-league-check.service"):
         rated = inside("systemd-analyze", "security", "--no-pager", "--offline=yes",
                        "/usr/lib/systemd/system/" + unit).stdout
         level = re.search(r"exposure level for \S+: (\d+\.\d+)", rated)
         check(level is not None and float(level.group(1)) <= 2.5,
               "%s exposure at most 2.5: %s" % (unit, level.group(0) if level else rated[-300:]))
+
+    prompt = "Command <?CEFHLMQSTV> "
+
+    def call_and_camp(what):
+        """The guest caller enters and camps: the call's save reaches Herodb."""
+        caller = TelnetCaller(telnet_port)
+        if caller.read_until("Do you want color graphics? <Y/N>"):
+            caller.send("n\r")
+            caller.read_until(prompt)
+            caller.send("c\ry\r")
+            check(caller.read_until("Returning to Orvanth") and b"Error >" not in caller.text,
+                  "%s: a telnet call camps and saves: %r" % (what, caller.text[-300:]))
+        caller.close()
+
+    def failed_units():
+        listed = inside("systemctl", "list-units", "--state=failed", "--no-legend", "--plain", "--all").stdout
+        return [line.split()[0] for line in listed.splitlines() if line.strip()]
+
+    def listening(port):
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=2).close()
+            return True
+        except OSError:
+            return False
+
+    # Each call its own node: two callers at once have DORINFO1 and DORINFO2.
+    first, second = TelnetCaller(telnet_port), TelnetCaller(telnet_port)
+    first.read_until("Do you want color graphics? <Y/N>")
+    second.read_until("Do you want color graphics? <Y/N>")
+    drops = inside("sh", "-c", "ls /run/orvanth/*/").stdout.split()
+    check(sorted(name for name in drops if name.startswith("DORINFO")) == ["DORINFO1.DEF", "DORINFO2.DEF"],
+          "two calls at once are nodes 1 and 2: %r" % drops)
+    first.close()
+    second.close()
+
+    # A hang-up is an ordinary end of a call: six of them fail no unit.
+    time.sleep(1)
+    inside("systemctl", "reset-failed")
+    for _ in range(6):
+        caller = TelnetCaller(telnet_port)
+        if caller.read_until("Do you want color graphics? <Y/N>"):
+            caller.send("n\r")
+            caller.read_until(prompt)
+        caller.close()
+    time.sleep(2)
+    check(not [unit for unit in failed_units() if unit.startswith("orvanth")],
+          "six calls that hang up leave no failed unit: %r" % failed_units())
+    check(inside("systemctl", "is-system-running").stdout.strip() == "running",
+          "the system is not degraded after the hang-ups: %s" % inside("systemctl", "is-system-running").stdout)
+
+    # The sysop's own commands, as root, leave the player file the service's.
+    herodb_path = os.path.join(state_folder, "Herodb")
+    service_uid = os.stat(herodb_path).st_uid
+    check(service_uid != 0, "the service's Herodb is not root's")
+    inside("cp", "/var/lib/orvanth/Herodb", "/root/Herodb.backup", check_status=True)
+    inside("/usr/games/orvdata", "remove", "/var/lib/orvanth/Herodb", "UNITCALLER", check_status=True)
+    check(os.stat(herodb_path).st_uid == service_uid, "orvdata remove as root keeps Herodb the service's")
+    inside("/usr/games/orvdata", "restore", "/var/lib/orvanth/Herodb", "/root/Herodb.backup", check_status=True)
+    check(os.stat(herodb_path).st_uid == service_uid, "orvdata restore as root keeps Herodb the service's")
+    call_and_camp("after a remove and a restore as root")
+    check(read_herodb()[:10] == b"UNITCALLER", "the restored character is there: %r" % read_herodb()[:20])
+
+    # Without binkd's group the league's exchange says what is missing.
+    inside("groupmod", "-n", "ftn-away", "ftn", check_status=True)
+    inside("systemctl", "start", "orvanth-league.service")
+    said = inside("journalctl", "--no-pager", "-o", "cat", "-u", "orvanth-league-check.service").stdout
+    check("the ftn group is missing: install binkd" in said, "the exchange names the missing group: %r" % said[-400:])
+    status = inside(as_service, "league", "status", "/var/lib/orvanth")
+    check(status.returncode == 0, "orvdata-as-service works without the ftn group: %s%s" % (status.stdout,
+                                                                                            status.stderr))
+    inside("groupmod", "-n", "ftn", "ftn-away", check_status=True)
+    inside("systemctl", "reset-failed")
+
+    def board_is_up(what):
+        for unit in ("orvanth.socket", "orvanth-web.service", "orvanth-league.timer"):
+            state = ""
+            for _ in range(50):
+                state = inside("systemctl", "is-active", unit).stdout.strip()
+                if state == "active":
+                    break
+                time.sleep(0.1)
+            check(state == "active", "%s: %s is active again (%s)" % (what, unit, state))
+        check(inside("systemctl", "show", "-P", "NextElapseUSecRealtime", "orvanth-league.timer").stdout.strip()
+              not in ("", "n/a", "0"), "%s: the timer has a next run" % what)
+        answered = False
+        for _ in range(100):
+            try:
+                answered = b"orvanth.js" in urllib.request.urlopen(page, timeout=1).read()
+                break
+            except OSError:
+                time.sleep(0.1)
+        check(answered, "%s: the page answers" % what)
+        call_and_camp(what)
+
+    apt = ["env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-y", "-q", "-o", "Dpkg::Use-Pty=0"]
+    upgraded = inside(*apt, "install", upgrade_deb)
+    log.write(upgraded.stdout + upgraded.stderr)
+    check(upgraded.returncode == 0, "the upgrade to 1.0.1 installs: %s" % upgraded.stderr[-400:])
+    check(inside("dpkg-query", "-W", "-f", "${Version}", "orvanth").stdout == "1.0.1", "1.0.1 is installed")
+    board_is_up("after the upgrade")
+    reinstalled = inside(*apt, "install", "--reinstall", upgrade_deb)
+    log.write(reinstalled.stdout + reinstalled.stderr)
+    check(reinstalled.returncode == 0, "the reinstall succeeds: %s" % reinstalled.stderr[-400:])
+    board_is_up("after the reinstall")
+
+    # A web service that dies is started again.
+    inside("systemctl", "kill", "--signal=KILL", "orvanth-web.service")
+    time.sleep(3)
+    check(inside("systemctl", "is-active", "orvanth-web.service").stdout.strip() == "active",
+          "the web service runs again after a kill")
+
+    # Removal stops what runs; purge takes the board's state.
+    removed = inside(*apt, "remove", "orvanth")
+    log.write(removed.stdout + removed.stderr)
+    check(removed.returncode == 0, "apt remove succeeds: %s" % removed.stderr[-400:])
+    time.sleep(1)
+    check(not listening(telnet_port), "nothing listens on the telnet port after removal")
+    check(not listening(web_port), "nothing listens on the web port after removal")
+    for unit in ("orvanth.socket", "orvanth-web.service", "orvanth-league.timer"):
+        check(inside("systemctl", "is-active", unit).stdout.strip() != "active", "%s is stopped after removal" % unit)
+    check(not [unit for unit in failed_units() if unit.startswith("orvanth")],
+          "removal leaves no failed unit: %r" % failed_units())
+    check(os.path.exists(herodb_path), "removal keeps the board's state")
+    purged = inside(*apt, "purge", "orvanth")
+    log.write(purged.stdout + purged.stderr)
+    check(purged.returncode == 0, "apt purge succeeds: %s" % purged.stderr[-400:])
+    check(not os.path.exists(state_folder) and not os.path.lexists(os.path.join(root, "var/lib/orvanth")),
+          "purge removes the board's state")
+    inside("systemctl", "daemon-reload")
+    check(inside("systemctl", "is-active", "orvanth.socket").stdout.strip() != "active",
+          "the socket is not active after purge")
 finally:
     if pid:
         with open(os.path.join(output, "journal-at-end.txt"), "w") as f:

@@ -49,6 +49,8 @@ const char* const usage_text =
     "           free one character's slot (not while it is played)\n"
     "       orvdata prune HERODB --idle DAYS [--dry-run]\n"
     "           free every character whose last entry is more than DAYS ago\n"
+    "       orvdata restore HERODB BACKUP\n"
+    "           put a backup copy of the player file in its place (no one playing)\n"
     "       orvdata league COMMAND DOOR_FOLDER ...\n"
     "           the league of realms: keygen, new, admit, retire, season, join,\n"
     "           link, run, hall, status, champions (orvdata league --help)\n"
@@ -246,6 +248,10 @@ int run(int argc, char** argv) {
     if (command == "remove") {
         auto words = words_of(sub_argc, sub_argv, 2);
         return words ? remove_character((*words)[0], (*words)[1]) : usage();
+    }
+    if (command == "restore") {
+        auto words = words_of(sub_argc, sub_argv, 2);
+        return words ? restore_roster((*words)[0], (*words)[1]) : usage();
     }
     if (command == "prune") {
         static const option options[] = {{"idle", required_argument, nullptr, 'i'},

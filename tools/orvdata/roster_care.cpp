@@ -180,4 +180,28 @@ int prune_characters(const std::string& path, const std::string& days_text, bool
     }
 }
 
+int restore_roster(const std::string& path, const std::string& backup) {
+    player::Roster ignored;
+    std::string problem, bytes, why;
+    if (!read_players(backup, ignored, problem)) return refuse(problem);
+    if (!read_whole(backup, bytes, &why)) return refuse("cannot read " + backup + ": " + why);
+    try {
+        const std::string file = platform::resolved_path(path);
+        // No character may be at play: his save would merge into the restored file.
+        std::vector<std::unique_ptr<platform::FileLock>> held;
+        for (int slot = 1; slot <= slots; ++slot) {
+            held.push_back(platform::FileLock::try_lock(player::slot_lock_path(file, slot)));
+            if (!held.back())
+                return refuse("slot " + std::to_string(slot) + " is being played; nothing was restored (try again " +
+                              "when no node plays)");
+        }
+        platform::FileLock lock(player::roster_lock_path(file));
+        platform::replace_file(file, bytes);
+    } catch (const platform::DoorError& failure) {
+        return refuse("cannot write " + path + ": " + platform::failure_detail(failure));
+    }
+    std::cout << "orvdata: " << path << " restored from " << backup << "\n";
+    return 0;
+}
+
 }  // namespace orv::orvdata
