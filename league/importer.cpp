@@ -40,8 +40,11 @@ Judgement import_snapshot(std::string_view bytes, const Frame& frame, LeagueStat
         return verdict(Verdict::set_aside, frame.header,
                        "its signature does not verify against board " + origin + "'s key");
     auto heard = state.heard.find(origin);
-    if (heard != state.heard.end() && frame.header.number <= heard->second.last)
-        return verdict(Verdict::dropped, frame.header);
+    if (heard != state.heard.end() && frame.header.number <= heard->second.last) {
+        Judgement late = verdict(Verdict::dropped, frame.header);
+        late.noted = state.heard_late(origin, frame.header.number);
+        return late;
+    }
     Snapshot snapshot;
     std::string problem;
     if (!read_snapshot(frame, snapshot, problem))

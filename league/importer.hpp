@@ -18,6 +18,9 @@ struct Judgement {
     Verdict verdict = Verdict::set_aside;
     std::string reason;
     PacketHeader header;  // as far as it was read
+    // A late arrival was noted (dropped, but no longer missing): the state
+    // changed though nothing was accepted.
+    bool noted = false;
 };
 
 // Judges a packet and, when it counts, takes it into `state`: a snapshot

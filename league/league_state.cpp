@@ -33,6 +33,22 @@ void LeagueState::hear(const std::string& origin, std::uint64_t n, const std::st
     h.when = when_heard;
 }
 
+bool LeagueState::heard_late(const std::string& origin, std::uint64_t n) {
+    auto found = heard.find(origin);
+    if (found == heard.end()) return false;
+    Heard& h = found->second;
+    for (auto gap = h.gaps.begin(); gap != h.gaps.end(); ++gap) {
+        auto [first, last] = *gap;
+        if (n < first || n > last) continue;
+        gap = h.gaps.erase(gap);
+        if (n < last) gap = h.gaps.insert(gap, {n + 1, last});
+        if (n > first) h.gaps.insert(gap, {first, n - 1});
+        if (h.missing > 0) --h.missing;
+        return true;
+    }
+    return false;
+}
+
 MemberList current_list(const LeagueState& state) {
     MemberList list;
     Frame frame;

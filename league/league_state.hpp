@@ -60,6 +60,9 @@ struct LeagueState {
 
     // Notes an accepted number from `origin`, counting the ones skipped.
     void hear(const std::string& origin, std::uint64_t number, const std::string& when);
+    // A number skipped earlier that came after all, too late to count: it is
+    // no longer missing. True when it was.
+    bool heard_late(const std::string& origin, std::uint64_t number);
 };
 
 struct MemberList;

@@ -89,8 +89,9 @@ bool read_hall(const std::string& bytes, Hall& hall, std::string& problem) {
 
 }  // namespace
 
-// Text as a web page shows it and never as markup; the DOS character set's
-// upper half, which a page in UTF-8 cannot hold raw, shows as "?".
+// Text as a web page shows it and never as markup; control bytes, and the
+// DOS character set's upper half, which a page in UTF-8 cannot hold raw,
+// show as "?".
 std::string html_text(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -100,7 +101,7 @@ std::string html_text(const std::string& text) {
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&#39;"; break;
-        default: out += static_cast<unsigned char>(c) >= 128 ? '?' : c;
+        default: out += static_cast<unsigned char>(c) >= 127 || static_cast<unsigned char>(c) < 32 ? '?' : c;
         }
     }
     return out;

@@ -2,12 +2,14 @@
 
 #include <ctime>
 #include <iostream>
+#include <sstream>
 
 #include "league/champions.hpp"
 #include "league/league_files.hpp"
 #include "world/map_grid.hpp"
 #include "world/map_view.hpp"
 #include "world/tiles.hpp"
+#include "tools/orvdata/league_files.hpp"
 #include "tools/orvdata/whole_files.hpp"
 
 namespace orv::orvdata {
@@ -50,10 +52,12 @@ int league_champions(const std::string& door_folder, const std::string& date_giv
         return at < map.size() && map[at] == world::open_ground;
     };
     auto champions = league::champions_of_day(league->state, date, blank, league::met_on(league->claims, date));
-    std::cout << "champions of other realms on " << date << ": " << champions.size() << "\n";
+    std::ostringstream out;
+    out << "champions of other realms on " << date << ": " << champions.size() << "\n";
     for (const auto& c : champions)
-        std::cout << "X " << c.column << " Y " << c.row << ": " << c.character.name << " (" << c.character.id << ") of "
-                  << c.realm_code << " " << c.realm_name << (c.character.fights ? ", fights" : ", flees") << "\n";
+        out << "X " << c.column << " Y " << c.row << ": " << c.character.name << " (" << c.character.id << ") of "
+            << c.realm_code << " " << c.realm_name << (c.character.fights ? ", fights" : ", flees") << "\n";
+    std::cout << terminal_lines(out.str());
     return 0;
 }
 

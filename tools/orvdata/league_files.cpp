@@ -130,8 +130,16 @@ bool queue_pending(OpenLeague& open) {
     return (!changed || save_league(open)) && sound;
 }
 
+std::string terminal_lines(const std::string& text) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        out += platform::printable_ascii(text.substr(from, end - from)) + "\n";
+    return out + platform::printable_ascii(text.substr(from));
+}
+
 void tell_sysop(const std::string& line) {
-    std::cerr << "orvdata: " << line << "\n";
+    std::cerr << "orvdata: " << platform::printable_ascii(line) << "\n";
     platform::log_to_system(line, "orvdata");
 }
 

@@ -42,5 +42,8 @@ bool queue_pending(OpenLeague& open);
 
 // A line for the sysop, on standard error and in the system log.
 void tell_sysop(const std::string& line);
+// Lines of text for the sysop's terminal, whatever other boards put in them:
+// every byte but printable ASCII and the line ends shows as "?".
+std::string terminal_lines(const std::string& text);
 
 }  // namespace orv::orvdata

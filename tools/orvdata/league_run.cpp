@@ -95,6 +95,7 @@ void import_box(OpenLeague& open, const league::Link& from) {
             }
             if (!save_league(open)) return;
         }
+        if (judged.noted && !save_league(open)) return;
         if (!platform::remove_entry(path, why)) tell_sysop("league: cannot remove " + path + " once read: " + why);
     }
 }

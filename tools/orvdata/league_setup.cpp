@@ -13,6 +13,7 @@
 #include "platform/error.hpp"
 #include "platform/files.hpp"
 #include "platform/folders.hpp"
+#include "platform/system_log.hpp"
 #include "tools/orvdata/league_files.hpp"
 #include "tools/orvdata/whole_files.hpp"
 
@@ -20,7 +21,7 @@ namespace orv::orvdata {
 namespace {
 
 int refuse(const std::string& line) {
-    std::cerr << "orvdata: " << line << "\n";
+    std::cerr << "orvdata: " << platform::printable_ascii(line) << "\n";
     return 1;
 }
 
@@ -57,12 +58,17 @@ bool signed_list(const league::LeagueFolder& folder, const league::MemberList& l
     return true;
 }
 
+// A name every board prints: printable ASCII only, so no board's sysop can
+// put a control byte on another's screen through it.
+bool printable(const std::string& name) { return platform::printable_ascii(name) == name; }
+
 bool valid_names(const std::string& code, const std::string& address, const std::string& board_name) {
     if (!league::is_board_code(code)) return refused("a board's code is three digits, 100 to 999: " + code);
     if (!league::is_ftn_address(address))
         return refused("not an FTN address (zone:net/node, a point and @domain allowed): " + address);
     if (board_name.empty() || board_name.size() > league::board_name_limit)
         return refused("a board's name is 1 to 40 characters");
+    if (!printable(board_name)) return refused("a board's name is printable ASCII, without control bytes");
     return true;
 }
 
@@ -82,8 +88,8 @@ int change_list(const std::string& door_folder, const std::function<bool(league:
     if (!signed_list(open.folder, list, bytes)) return 1;
     league::take_member_list(bytes, list, open.state);
     if (!save_league(open)) return 1;
-    std::cout << "member list " << list.serial << " of the league " << list.league << " written to "
-              << open.folder.member_list() << "\n";
+    std::cout << "member list " << list.serial << " of the league " << platform::printable_ascii(list.league)
+              << " written to " << open.folder.member_list() << "\n";
     return queue_pending(open) ? 0 : 1;
 }
 
@@ -109,6 +115,7 @@ int league_keygen(const std::string& door_folder) {
 int league_new(const NewLeague& r) {
     if (r.name.empty() || r.name.size() > league::league_name_limit)
         return refuse("a league's name is 1 to 40 characters");
+    if (!printable(r.name)) return refuse("a league's name is printable ASCII, without control bytes");
     if (!league::is_season_id(r.season)) return refuse("a season is 1 to 16 letters, digits, '-' or '_': " + r.season);
     if (!valid_names(r.code, r.address, r.board_name)) return 1;
     OpenLeague open(r.folder);
@@ -206,7 +213,8 @@ int league_join(const std::string& door_folder, const std::string& list_path, co
     if (!save_league(open)) return 1;
     std::cout << "coordinator key fingerprint " << fingerprint
               << " (compare it with the one the coordinator's sysop gave)\njoined the league " << list.league
-              << " as board " << code << " (" << board->name << "), season " << list.season << "\n";
+              << " as board " << code << " (" << platform::printable_ascii(board->name) << "), season "
+              << platform::printable_ascii(list.season) << "\n";
     return 0;
 }
 

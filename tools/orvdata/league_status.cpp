@@ -1,6 +1,7 @@
 #include "tools/orvdata/league_status.hpp"
 
 #include <iostream>
+#include <sstream>
 
 #include "league/importer.hpp"
 #include "league/packet_frame.hpp"
@@ -36,12 +37,14 @@ int league_status(const std::string& door_folder) {
     const auto& s = open.state;
     const league::MemberList list = league::current_list(s);
     const std::string now = utc_now();
-    std::cout << "league " << list.league << ", season " << list.season << ", member list " << list.serial
-              << " (coordinator " << list.coordinator << "); this board is " << s.board << "\n";
+    // Names come from other boards: gathered, then shown only as text.
+    std::ostringstream out;
+    out << "league " << list.league << ", season " << list.season << ", member list " << list.serial << " (coordinator "
+        << list.coordinator << "); this board is " << s.board << "\n";
     for (const auto& board : list.boards) {
-        std::cout << board.code << " " << board.name << ": ";
+        out << board.code << " " << board.name << ": ";
         if (!board.active) {
-            std::cout << "retired\n";
+            out << "retired\n";
             continue;
         }
         auto realm = s.realms.find(board.code);
@@ -49,32 +52,32 @@ int league_status(const std::string& door_folder) {
         std::string problem;
         if (board.code == s.board) {
             if (realm != s.realms.end() && league::read_frame(realm->second, frame, problem))
-                std::cout << "this board; snapshot " << frame.header.number << " exported " << s.exported << ", "
-                          << age(s.exported, now) << "\n";
-            else std::cout << "this board; nothing exported yet in this season\n";
+                out << "this board; snapshot " << frame.header.number << " exported " << s.exported << ", "
+                    << age(s.exported, now) << "\n";
+            else out << "this board; nothing exported yet in this season\n";
             continue;
         }
         auto heard = s.heard.find(board.code);
         if (heard == s.heard.end()) {
-            std::cout << "nothing accepted yet\n";
+            out << "nothing accepted yet\n";
             continue;
         }
         const auto& h = heard->second;
-        std::cout << "last accepted " << h.last << " at " << h.when << ", " << age(h.when, now);
-        if (realm == s.realms.end()) std::cout << "; nothing of this season yet";
+        out << "last accepted " << h.last << " at " << h.when << ", " << age(h.when, now);
+        if (realm == s.realms.end()) out << "; nothing of this season yet";
         if (h.missing > 0) {
-            std::cout << "; " << h.missing << " never arrived (";
+            out << "; " << h.missing << " never arrived (";
             for (std::size_t i = 0; i < h.gaps.size(); ++i) {
-                std::cout << (i ? ", " : "") << h.gaps[i].first;
-                if (h.gaps[i].second != h.gaps[i].first) std::cout << '-' << h.gaps[i].second;
+                out << (i ? ", " : "") << h.gaps[i].first;
+                if (h.gaps[i].second != h.gaps[i].first) out << '-' << h.gaps[i].second;
             }
-            std::cout << ")";
+            out << ")";
         }
-        std::cout << "\n";
+        out << "\n";
     }
     for (const auto& link : s.links)
-        std::cout << "link " << link.code << " (" << link.address << "): " << packets_in(link.outbox)
-                  << " waiting to be sent, " << packets_in(link.inbox) << " received and not yet read\n";
+        out << "link " << link.code << " (" << link.address << "): " << packets_in(link.outbox)
+            << " waiting to be sent, " << packets_in(link.inbox) << " received and not yet read\n";
     std::vector<std::string> names;
     std::string why;
     if (platform::folder_names(open.folder.set_aside(), names, why)) {
@@ -84,13 +87,14 @@ int league_status(const std::string& door_folder) {
             std::string reason;
             read_start(open.folder.set_aside() + "/" + name, 4096, reason, &why);
             if (!reason.empty() && reason.back() == '\n') reason.pop_back();
-            if (count++ == 0) std::cout << "set aside in " << open.folder.set_aside() << ":\n";
-            std::cout << "  " << name.substr(0, name.size() - 4) << ": " << reason << "\n";
+            if (count++ == 0) out << "set aside in " << open.folder.set_aside() << ":\n";
+            out << "  " << name.substr(0, name.size() - 4) << ": " << reason << "\n";
         }
-        if (count == 0) std::cout << "nothing set aside\n";
+        if (count == 0) out << "nothing set aside\n";
     } else {
-        std::cout << "nothing set aside\n";
+        out << "nothing set aside\n";
     }
+    std::cout << terminal_lines(out.str());
     return 0;
 }
 
