@@ -141,4 +141,14 @@ bool entry_mode(const std::string& path, mode_t& mode, std::string& why) {
     return true;
 }
 
+bool entry_facts(const std::string& path, EntryFacts& facts, std::string& why) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return failed(why);
+    facts.mode = info.st_mode;
+    facts.owner = info.st_uid;
+    facts.size = static_cast<long long>(info.st_size);
+    facts.modified = static_cast<long long>(info.st_mtime);
+    return true;
+}
+
 }  // namespace orv::platform

@@ -34,4 +34,13 @@ bool create_private_file(const std::string& path, const std::string& bytes, std:
 // The permission bits of what a path names (a link is not followed).
 bool entry_mode(const std::string& path, mode_t& mode, std::string& why);
 
+// What a path names, as the league's checks need it (a link not followed):
+// its mode, owner, size and last change in seconds since the epoch.
+struct EntryFacts {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    long long size = 0, modified = 0;
+};
+bool entry_facts(const std::string& path, EntryFacts& facts, std::string& why);
+
 }  // namespace orv::platform

@@ -13,6 +13,7 @@ inline const std::vector<std::string> installed_files = {
     "usr/games/orvdoor",
     "usr/games/rosterinit",
     "usr/lib/systemd/system/orvanth-league-check.service",
+    "usr/lib/systemd/system/orvanth-league-group.service",
     "usr/lib/systemd/system/orvanth-league-poll.service",
     "usr/lib/systemd/system/orvanth-league.service",
     "usr/lib/systemd/system/orvanth-league.timer",

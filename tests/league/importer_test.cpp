@@ -250,3 +250,25 @@ TEST(LeagueState, ReadsBackWhatItWroteAndRefusesWhatItDidNot) {
 
 }  // namespace
 }  // namespace orv::league
+
+namespace orv::league {
+namespace {
+
+// Numbers skipped, then some arrive late: only those that never came are
+// missing, however late the others were.
+TEST(Heard, ALateArrivalIsNoLongerMissing) {
+    LeagueState state;
+    for (std::uint64_t n : {1, 5, 8}) state.hear("102", n, now);
+    EXPECT_EQ(state.heard["102"].missing, 5u);  // 2-4 and 6-7
+    EXPECT_TRUE(state.heard_late("102", 3));
+    EXPECT_TRUE(state.heard_late("102", 7));
+    EXPECT_FALSE(state.heard_late("102", 3));  // once only
+    EXPECT_FALSE(state.heard_late("103", 3));
+    const auto& h = state.heard["102"];
+    EXPECT_EQ(h.missing, 3u);
+    using Gaps = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    EXPECT_EQ(h.gaps, (Gaps{{2, 2}, {4, 4}, {6, 6}}));
+}
+
+}  // namespace
+}  // namespace orv::league

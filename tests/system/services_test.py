@@ -345,6 +345,27 @@ try:
     check("UNITCALLER" in hall_b and "Unit Board" in hall_b, "the other board's hall holds the unit's realm: %r" % hall_b)
     inside("/usr/sbin/binkd", "-p", "-c", "-q", "/srv/b/binkd.cfg", check_status=True)
     exchange_here()
+
+    def checked():
+        for _ in range(100):
+            if inside("systemctl", "is-active", "orvanth-league-check.service").stdout.strip() != "activating":
+                break
+            time.sleep(0.1)
+        return inside("systemctl", "show", "-P", "Result", "orvanth-league-check.service").stdout.strip()
+
+    check(checked() == "success", "the league check after the exchange finds nothing wrong: %s" %
+          inside("journalctl", "--no-pager", "-o", "cat", "-u", "orvanth-league-check.service").stdout[-600:])
+    # A problem fails the check's unit, and systemctl --failed shows it.
+    os.chmod(os.path.join(state_folder, "league"), 0o777)
+    exchange_here()
+    check(checked() == "exit-code", "a league folder anyone may write fails the check's unit")
+    check("orvanth-league-check.service" in inside("systemctl", "--failed", "--no-legend", "--plain").stdout,
+          "systemctl --failed names the league check")
+    check("may be written by anyone" in inside("journalctl", "--no-pager", "-o", "cat", "-u",
+                                               "orvanth-league-check.service").stdout,
+          "the journal says what the check found")
+    os.chmod(os.path.join(state_folder, "league"), 0o770)
+    inside("systemctl", "reset-failed")
     hall_a = inside(as_service, "league", "hall", "/var/lib/orvanth").stdout
     check("102 Other Board" in hall_a and "snapshot 1 made" in hall_a.split("102 Other Board")[1],
           "the unit's hall holds the other board's realm: %r" % hall_a)
@@ -357,7 +378,7 @@ try:
 
     # Each unit's exposure, as systemd rates it.
     for unit in ("orvanth@.service", "orvanth-web.service", "orvanth-league.service", "orvanth-league-poll.service",
-                 "orvanth-league-check.service"):
+                 "orvanth-league-check.service", "orvanth-league-group.service"):
         rated = inside("systemd-analyze", "security", "--no-pager", "--offline=yes",
                        "/usr/lib/systemd/system/" + unit).stdout
         level = re.search(r"exposure level for \S+: (\d+\.\d+)", rated)
@@ -428,7 +449,7 @@ try:
     # Without binkd's group the league's exchange says what is missing.
     inside("groupmod", "-n", "ftn-away", "ftn", check_status=True)
     inside("systemctl", "start", "orvanth-league.service")
-    said = inside("journalctl", "--no-pager", "-o", "cat", "-u", "orvanth-league-check.service").stdout
+    said = inside("journalctl", "--no-pager", "-o", "cat", "-u", "orvanth-league-group.service").stdout
     check("the ftn group is missing: install binkd" in said, "the exchange names the missing group: %r" % said[-400:])
     status = inside(as_service, "league", "status", "/var/lib/orvanth")
     check(status.returncode == 0, "orvdata-as-service works without the ftn group: %s%s" % (status.stdout,

@@ -6,6 +6,7 @@
 
 #include "tools/orvdata/command_words.hpp"
 #include "tools/orvdata/league_champions.hpp"
+#include "tools/orvdata/league_check.hpp"
 #include "tools/orvdata/league_files.hpp"
 #include "tools/orvdata/league_hall.hpp"
 #include "tools/orvdata/league_run.hpp"
@@ -47,6 +48,11 @@ const std::map<std::string, Command> commands = {
      {"orvdata league champions DOOR_FOLDER [--date MM-DD-YYYY]",
       "the champions of other realms that a day lays on this board's wilderness,\n"
       "with their realms and cells (X is the column, Y the row), as the door lays them"}},
+    {"check",
+     {"orvdata league check DOOR_FOLDER [--silent DAYS] [--binkd-log FILE]",
+      "every problem at once, one line each, and status 1 when there is one: links whose\n"
+      "outbox waited more than a day, boards silent for more than DAYS (7), packets set\n"
+      "aside since the last check, folders or files others may write, binkd's refusals"}},
     {"status",
      {"orvdata league status DOOR_FOLDER",
       "what was heard from each board, what waits in the boxes, what was set aside"}},
@@ -104,6 +110,8 @@ int league_command(int argc, char** argv) {
                                      {"ansi", no_argument, nullptr, 'a'},
                                      {"html", no_argument, nullptr, 'h'},
                                      {"date", required_argument, nullptr, 'd'},
+                                     {"silent", required_argument, nullptr, 'D'},
+                                     {"binkd-log", required_argument, nullptr, 'L'},
                                      {nullptr, 0, nullptr, 0}};
     auto parsed = parse(argc - 1, argv + 1, options);
     if (!parsed) return usage_of(name);
@@ -113,8 +121,8 @@ int league_command(int argc, char** argv) {
             return 0;
         }
     // Each command takes only its own options.
-    const std::map<std::string, std::string> allowed = {
-        {"new", "scAn"}, {"join", "kc"}, {"link", "pS"}, {"hall", "ah"}, {"champions", "d"}};
+    const std::map<std::string, std::string> allowed = {{"new", "scAn"}, {"join", "kc"},     {"link", "pS"},
+                                                        {"hall", "ah"},  {"champions", "d"}, {"check", "DL"}};
     for (const auto& [code, value] : parsed->options) {
         auto own = allowed.find(name);
         if (own == allowed.end() || own->second.find(static_cast<char>(code)) == std::string::npos)
@@ -125,6 +133,11 @@ int league_command(int argc, char** argv) {
     if (name == "keygen") return count(1) ? league_keygen(w[0]) : usage_of(name);
     if (name == "run") return count(1) ? run_league(w[0]) : usage_of(name);
     if (name == "status") return count(1) ? league_status(w[0]) : usage_of(name);
+    if (name == "check") {
+        LeagueCheck check{count(1) ? w[0] : "", option_value(*parsed, 'D'), option_value(*parsed, 'L')};
+        if (check.silent_days.empty()) check.silent_days = "7";
+        return count(1) ? league_check(check) : usage_of(name);
+    }
     if (name == "hall") return hall(*parsed);
     if (name == "champions") return count(1) ? league_champions(w[0], option_value(*parsed, 'd')) : usage_of(name);
     if (name == "retire") return count(2) ? league_retire(w[0], w[1]) : usage_of(name);

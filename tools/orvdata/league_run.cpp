@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cerrno>
 #include <iostream>
+#include <map>
 #include <tuple>
 
 #include "league/board_keys.hpp"
@@ -37,33 +38,101 @@ bool read_before(const std::string& a, const std::string& b) {
     return key(a) < key(b);
 }
 
-// Moves a packet out of the box into set-aside/, its reason beside it, and
-// says so in the system log; it is never read again.
-void set_aside(OpenLeague& open, const league::Link& link, const std::string& name, const std::string& bytes,
-               const std::string& origin, const std::string& reason) {
-    const std::string aside = open.folder.set_aside(), from = link.inbox + "/" + name;
-    std::string why;
-    platform::make_folder(aside, false, why);
-    std::string kept = name;
-    for (int n = 1; platform::names_anything(aside + "/" + kept); ++n) kept = name + "." + std::to_string(n);
-    const std::string target = aside + "/" + kept;
-    write_whole(target + ".why",
-                utc_now() + " from link " + link.code + ", origin " + (origin.empty() ? "unknown" : origin) + ": " +
-                    reason + "\n",
-                &why);
-    int error = 0;
-    bool moved = platform::move_entry(from, target, why, &error);
-    if (!moved && error == EXDEV) {
-        // The spool is on another file system: what was read is kept, and
-        // the file leaves the box.
-        moved = write_whole(target, bytes, &why) && platform::remove_entry(from, why);
+// What a run sets aside leaves its box. Of each, only what was read is kept
+// (at most a packet's limit and a byte), with its reason and real size
+// beside it; at most set_aside_a_run a run, and set_aside_kept in all, the
+// oldest going first, so set-aside/ never holds more than about 32 MiB. One
+// line goes to the sysop for each link, origin and reason, however many
+// packets it was.
+constexpr std::size_t set_aside_a_run = 100, set_aside_kept = 500;
+
+class SetAside {
+public:
+    explicit SetAside(OpenLeague& open) : open_(open) {}
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+    ~SetAside() { finish(); }
+
+    void add(const league::Link& link, const std::string& name, const std::string& path, const std::string& bytes,
+             const std::string& origin, std::string reason) {
+        std::string why;
+        platform::EntryFacts facts;
+        if (platform::entry_facts(path, facts, why) && facts.size > static_cast<long long>(bytes.size()))
+            reason +=
+                " (" + std::to_string(facts.size) + " bytes; the first " + std::to_string(bytes.size()) + " are kept)";
+        auto& group = groups_[{link.code, origin.empty() ? "unknown" : origin, reason}];
+        if (group.count++ == 0) group.first = name;
+        if (kept_ < set_aside_a_run && keep(link, name, bytes, origin, reason)) ++kept_;
+        else ++group.not_kept;
+        if (!platform::remove_entry(path, why)) group.left_in_box = why;
     }
-    tell_sysop("league: set aside " + name + " from link " + link.code + " (origin " +
-               (origin.empty() ? "unknown" : origin) + "): " + reason +
-               (moved ? "" : "; it could not be moved out of " + link.inbox + ": " + why));
-}
+
+    void finish() {
+        if (finished_) return;
+        finished_ = true;
+        if (kept_ > 0) prune();
+        for (const auto& [key, group] : groups_) {
+            const auto& [link, origin, reason] = key;
+            std::string line =
+                "league: set aside " + (group.count == 1
+                                            ? group.first
+                                            : std::to_string(group.count) + " packets (the first " + group.first + ")");
+            line += " from link " + link + " (origin " + origin + "): " + reason;
+            if (group.not_kept > 0) line += "; " + std::to_string(group.not_kept) + " of them not kept";
+            if (!group.left_in_box.empty()) line += "; some could not leave the box: " + group.left_in_box;
+            tell_sysop(line);
+        }
+    }
+
+private:
+    struct Group {
+        std::size_t count = 0, not_kept = 0;
+        std::string first, left_in_box;
+    };
+
+    bool keep(const league::Link& link, const std::string& name, const std::string& bytes, const std::string& origin,
+              const std::string& reason) {
+        const std::string aside = open_.folder.set_aside();
+        std::string why;
+        platform::make_folder(aside, false, why);
+        std::string kept = name;
+        for (int n = 1; platform::names_anything(aside + "/" + kept); ++n) kept = name + "." + std::to_string(n);
+        const std::string target = aside + "/" + kept;
+        return write_whole(target, bytes, &why) &&
+               write_whole(target + ".why",
+                           utc_now() + " from link " + link.code + ", origin " + (origin.empty() ? "unknown" : origin) +
+                               ": " + reason + "\n",
+                           &why);
+    }
+
+    // The oldest kept packets go, with their reasons, past the bound.
+    void prune() {
+        const std::string aside = open_.folder.set_aside();
+        std::vector<std::string> names;
+        std::string why;
+        if (!platform::folder_names(aside, names, why)) return;
+        std::vector<std::pair<long long, std::string>> packets;
+        for (const auto& name : names) {
+            if (name.ends_with(".why")) continue;
+            platform::EntryFacts facts;
+            if (platform::entry_facts(aside + "/" + name, facts, why)) packets.push_back({facts.modified, name});
+        }
+        if (packets.size() <= set_aside_kept) return;
+        std::sort(packets.begin(), packets.end());
+        for (std::size_t n = 0; n + set_aside_kept < packets.size(); ++n) {
+            platform::remove_entry(aside + "/" + packets[n].second, why);
+            platform::remove_entry(aside + "/" + packets[n].second + ".why", why);
+        }
+    }
+
+    OpenLeague& open_;
+    std::map<std::tuple<std::string, std::string, std::string>, Group> groups_;
+    std::size_t kept_ = 0;
+    bool finished_ = false;
+};
 
 void import_box(OpenLeague& open, const league::Link& from) {
+    SetAside aside(open);
     std::vector<std::string> names;
     std::string why;
     if (!platform::folder_names(from.inbox, names, why)) {
@@ -76,12 +145,12 @@ void import_box(OpenLeague& open, const league::Link& from) {
         const std::string path = from.inbox + "/" + name;
         std::string bytes;
         if (!platform::read_box_file(path, league::packet_limit + 1, bytes, why)) {
-            set_aside(open, from, name, {}, {}, why);
+            aside.add(from, name, path, {}, {}, why);
             continue;
         }
         auto judged = league::import_packet(bytes, open.state, utc_now());
         if (judged.verdict == league::Verdict::set_aside) {
-            set_aside(open, from, name, bytes, judged.header.origin, judged.reason);
+            aside.add(from, name, path, bytes, judged.header.origin, judged.reason);
             continue;
         }
         if (judged.verdict == league::Verdict::accepted) {

@@ -231,6 +231,9 @@ int league_link(const NewLink& r) {
         return refuse("binkd takes no blanks or quotes in a box's path: " + spool);
     mode_t mode = 0;
     std::string why, passwords;
+    // Whoever may write the spool may put packets in the boxes, or swap them.
+    if (platform::entry_mode(spool, mode, why) && (mode & S_IWOTH) != 0)
+        return refuse(spool + " may be written by everyone: chmod o-w it (binkd's group writes it)");
     if (!platform::entry_mode(r.password_file, mode, why)) return refuse("cannot read " + r.password_file + ": " + why);
     if ((mode & S_IROTH) != 0)
         return refuse(r.password_file + " can be read by everyone: chmod o-r it (binkd's group may read it)");

@@ -1,5 +1,6 @@
 #include "tools/orvdata/league_status.hpp"
 
+#include <ctime>
 #include <iostream>
 #include <sstream>
 
@@ -20,13 +21,29 @@ std::string age(const std::string& then, const std::string& now) {
     return std::to_string(seconds / 86400) + " days ago";
 }
 
-std::size_t packets_in(const std::string& box) {
+std::size_t packets_in(const std::string& box, long long* oldest = nullptr) {
     std::vector<std::string> names;
     std::string why;
     if (!platform::folder_names(box, names, why)) return 0;
     std::size_t count = 0;
-    for (const auto& name : names) count += league::named_as_packet(name);
+    for (const auto& name : names) {
+        if (!league::named_as_packet(name)) continue;
+        ++count;
+        platform::EntryFacts facts;
+        if (oldest && platform::entry_facts(box + "/" + name, facts, why) && (*oldest == 0 || facts.modified < *oldest))
+            *oldest = facts.modified;
+    }
     return count;
+}
+
+// A time in seconds since the epoch as a snapshot holds it.
+std::string utc_text(long long seconds) {
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    ::gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
 }
 
 }  // namespace
@@ -75,9 +92,13 @@ int league_status(const std::string& door_folder) {
         }
         out << "\n";
     }
-    for (const auto& link : s.links)
-        out << "link " << link.code << " (" << link.address << "): " << packets_in(link.outbox)
-            << " waiting to be sent, " << packets_in(link.inbox) << " received and not yet read\n";
+    for (const auto& link : s.links) {
+        long long oldest = 0;
+        const std::size_t waiting = packets_in(link.outbox, &oldest);
+        out << "link " << link.code << " (" << link.address << "): " << waiting << " waiting to be sent";
+        if (waiting > 0) out << " (the oldest since " << utc_text(oldest) << ", " << age(utc_text(oldest), now) << ")";
+        out << ", " << packets_in(link.inbox) << " received and not yet read\n";
+    }
     std::vector<std::string> names;
     std::string why;
     if (platform::folder_names(open.folder.set_aside(), names, why)) {
