@@ -21,9 +21,26 @@ function token() {
   return kept;
 }
 
+// Over TLS the cookie is a __Host- one: Secure, for this host and path "/"
+// only, so no other site and no plain page may set or read it. Without TLS,
+// every web application on the same host name can read it.
 function offerToken() {
-  const secure = location.protocol === "https:" ? "; Secure" : "";
-  document.cookie = `orvanth_token=${token()}; path=/; SameSite=Strict${secure}`;
+  if (location.protocol === "https:") document.cookie = `__Host-orvanth_token=${token()}; path=/; Secure; SameSite=Strict`;
+  else document.cookie = `orvanth_token=${token()}; path=/; SameSite=Strict`;
+}
+
+// Blocked cookies or site data make the token impossible to keep.
+function storageWorks() {
+  try {
+    localStorage.setItem("orvanth-probe", "1");
+    localStorage.removeItem("orvanth-probe");
+    document.cookie = "orvanth_probe=1; path=/; SameSite=Strict";
+    const kept = document.cookie.includes("orvanth_probe=1");
+    document.cookie = "orvanth_probe=; path=/; max-age=0";
+    return kept;
+  } catch (blocked) {
+    return false;
+  }
 }
 
 // The PC's sixteen colours on true black, as a BBS screen shows them.
@@ -76,14 +93,41 @@ let heard = false;
 const frameLimit = 256;
 
 function send(text) {
-  // Binary frames: websocketd adds a line end to every text frame. A paste
-  // goes in short frames, so no frame is large.
+  // Binary frames, as the door reads bytes. A paste goes in short frames,
+  // so no frame is large.
   if (!socket || socket.readyState !== WebSocket.OPEN) return;
   const bytes = Uint8Array.from(text, (c) => c.charCodeAt(0));
   for (let at = 0; at < bytes.length; at += frameLimit) socket.send(bytes.subarray(at, at + frameLimit));
 }
 
 term.on("data", (data) => send(typed(data)));
+
+// On a narrow or touch screen, a pad sends what those keys send.
+for (const button of document.querySelectorAll("#pad button")) {
+  button.onclick = () => {
+    send(button.dataset.key);
+    term.focus();
+  };
+}
+
+// The terminal is always 80 by 25; on a narrow window it is scaled down to
+// fit its width, never cut off.
+function fitScreen() {
+  const screen = document.getElementById("screen");
+  screen.style.transform = "";
+  // Its own size, not the frame's: the frame is set to the scaled size.
+  const width = screen.scrollWidth, height = screen.scrollHeight;
+  const main = screen.closest("main");
+  const padding = parseFloat(getComputedStyle(main).paddingLeft) + parseFloat(getComputedStyle(main).paddingRight);
+  const scale = Math.min(1, (document.documentElement.clientWidth - padding - 2) / width);
+  screen.style.transform = scale < 1 ? `scale(${scale})` : "";
+  screen.parentElement.style.height = `${Math.ceil(height * scale)}px`;
+  screen.parentElement.style.width = `${Math.ceil(width * scale)}px`;
+}
+addEventListener("resize", fitScreen);
+// The terminal takes its size once its font is measured: fitted again then.
+new ResizeObserver(fitScreen).observe(document.getElementById("screen"));
+fitScreen();
 
 const status = document.getElementById("status");
 const again = document.getElementById("again");
@@ -98,17 +142,21 @@ function play() {
   const mine = new WebSocket(`${scheme}//${location.host}/play`);
   socket = mine;
   mine.binaryType = "arraybuffer";
+  let said = "";
   mine.onmessage = (event) => {
     heard = true;
-    if (typeof event.data === "string") term.write(event.data);
-    else term.write(fromDos(new Uint8Array(event.data)));
+    const text = typeof event.data === "string" ? event.data : fromDos(new Uint8Array(event.data));
+    said = (said + text).slice(-400);
+    term.write(text);
   };
   mine.onclose = () => {
     if (socket !== mine) return;  // an earlier connection, replaced
-    status.textContent = heard
-      ? "The call has ended."
-      : "No node is free, or the service is down; try again in a little while.";
-    again.textContent = heard ? "Play again" : "Try again";
+    // Every node held: the guest says so in one line, and no call began.
+    const noNode = !heard || /nodes are in use/.test(said);
+    status.textContent = noNode
+      ? "No node is free, or the service is down; try again in a little while."
+      : "The call has ended.";
+    again.textContent = noNode ? "Try again" : "Play again";
     again.hidden = false;
   };
   term.focus();
@@ -141,4 +189,8 @@ window.orvanthScreen = () => {
   return rows.join("\n");
 };
 
-play();
+if (storageWorks()) play();
+else {
+  status.textContent =
+    "This page needs its site data (cookies and storage) to keep your character; allow them for this site and reload.";
+}

@@ -22,6 +22,7 @@ inline const std::vector<std::string> installed_files = {
     "usr/lib/systemd/system/orvanth@.service",
     "usr/libexec/orvanth/orvanth-guest",
     "usr/libexec/orvanth/orvanth-web-guest",
+    "usr/libexec/orvanth/orvanth-web-server",
     "usr/libexec/orvanth/orvdata-as-service",
     "usr/share/doc/orvanth/README.md",
     "usr/share/doc/orvanth/examples/binkd/board.cfg",

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The packaged services under a real systemd: a clean bookworm root made
-with mmdebstrap holds the package (and websocketd), systemd-nspawn boots it,
+with mmdebstrap holds the package, systemd-nspawn boots it,
 and the sysop's one step enables each unit. From the host, a telnet caller
 through orvanth.socket makes a character and camps, and the character is in
 the container's /var/lib/orvanth/Herodb; a save into a folder the service
@@ -73,7 +73,7 @@ telnet_port, web_port, mailer_port, other_mailer_port = free_port(), free_port()
 # The package's own dependencies come from its control file, so the root
 # holds what apt would install with it.
 depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], capture_output=True, text=True).stdout
-packages = ["systemd", "systemd-sysv", "dbus", "websocketd", "binkd"] + [
+packages = ["systemd", "systemd-sysv", "dbus", "binkd"] + [
     part.split()[0] for part in depends.replace("|", ",").split(",") if part.strip()]
 made = subprocess.run(["mmdebstrap", "--variant=minbase", "--include=" + ",".join(packages), "bookworm", root],
                       stdout=log, stderr=subprocess.STDOUT)

@@ -31,7 +31,7 @@ def find_browser():
 
 
 class BrowserCaller:
-    def __init__(self, work, check):
+    def __init__(self, work, check, size=(1000, 800), block_site_data=False, phone=False):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         from selenium.webdriver.common.by import By
@@ -43,8 +43,14 @@ class BrowserCaller:
         options.binary_location = chromium
         for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--window-size=1000,800", "--user-data-dir=" + os.path.join(work, "profile")):
+                     "--window-size=%d,%d" % size, "--user-data-dir=" + os.path.join(work, "profile")):
             options.add_argument(flag)
+        if phone:
+            # A phone's screen, touch included: 390 by 844 CSS pixels.
+            options.add_experimental_option("mobileEmulation", {
+                "deviceMetrics": {"width": size[0], "height": size[1], "pixelRatio": 3.0, "touch": True}})
+        if block_site_data:
+            options.add_experimental_option("prefs", {"profile.default_content_setting_values.cookies": 2})
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")
         if os.environ.get("ORV_BROWSER_IGNORE_CERTIFICATES"):
@@ -82,24 +88,32 @@ class BrowserCaller:
         rows = [line for line in self.screen().split("\n") if len(line.rstrip()) == 13 and line.startswith("#")]
         return rows[-9:-1] if len(rows) >= 9 else []
 
-    def camp(self, bbs="Orvanth"):
+    def pad(self, keys):
+        """Presses the touch pad's buttons: a key each, "\n" for Enter."""
+        for key in keys:
+            selector = '#pad button[aria-label="Enter"]' if key == "\n" else '#pad button[data-key="%s"]' % key
+            self.browser.find_element(self.By.CSS_SELECTOR, selector).click()
+
+    def camp(self, bbs="Orvanth", press=None):
         """Camp needs open ground under the character, who starts wherever
         the dice put him: when refused, one step onto open ground that the
-        map window shows beside him, and camp again."""
-        self.type_keys("c\ny\n")
+        map window shows beside him, and camp again. `press` types, by the
+        keyboard unless told."""
+        press = press or self.type_keys
+        press("c\ny\n")
         time.sleep(0.5)
         if "You may not dematerialize here." in self.screen().split("Confirm <C>amp")[-1]:
-            self.type_keys("l\n")
+            press("l\n")
             time.sleep(0.5)
             rows = self.window_rows()
             r = next((i for i, row in enumerate(rows) if row[6] == "P"), None)
             steps = {"8": (-1, 0), "2": (1, 0), "4": (0, -1), "6": (0, 1)}
             for key, (dy, dx) in steps.items():
                 if r is not None and 0 <= r + dy < len(rows) and rows[r + dy][6 + dx] == " ":
-                    self.type_keys(key + "\n")
+                    press(key + "\n")
                     time.sleep(0.5)
                     break
-            self.type_keys("c\ny\n")
+            press("c\ny\n")
         self.wait_for("Returning to " + bbs)
 
     def new_character(self, name, colour="y"):

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""Orvanth from a browser, end to end: websocketd, started as the service
-unit starts it, serves the page and a door for each connection; headless
-Chromium plays as a caller, a raw WebSocket client as an attacker, and the
-guest script is tried on hostile run-time folders. Last, the nginx sample
-serves the page over TLS and a call through it camps.
+"""Orvanth from a browser, end to end: orvanth-web-server, started as the
+service unit starts it, serves the page and a door for each connection;
+headless Chromium plays as a caller (on a desktop and at a phone's size, with
+the touch pad), a raw WebSocket client as an attacker (frames of 100 MB, a
+rebinding host name, new characters from one address), and the guest script
+is tried on hostile run-time folders. Last, the nginx sample serves the page
+over TLS and a call through it camps.
 
-Usage: browser_test.py BUILD_DIR OUTPUT_DIR. Exits 77 (skipped) when
-websocketd, Chromium, chromedriver or Selenium is missing."""
+Usage: browser_test.py BUILD_DIR OUTPUT_DIR. Exits 77 (skipped) when the
+server was not built, or Chromium, chromedriver or Selenium is missing."""
 
 import base64
 import fcntl
@@ -21,7 +23,9 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import urllib.error
 import urllib.request
 
 SKIP = 77
@@ -35,10 +39,10 @@ def skip(why):
 
 
 build, output = sys.argv[1], sys.argv[2]
-websocketd = shutil.which("websocketd")
+server_program = os.path.join(build, "orvanth-web-server")
 chromium, chromedriver = find_browser()
-if not websocketd or not chromium or not chromedriver:
-    skip("websocketd, chromium or chromedriver is not installed")
+if not os.path.exists(server_program) or not chromium or not chromedriver:
+    skip("orvanth-web-server was not built (libboost-dev), or chromium or chromedriver is not installed")
 if not os.path.exists(os.path.join(build, "web", "orvanth.js")):
     skip("the page was not built (esbuild or node-xterm missing)")
 try:
@@ -65,34 +69,38 @@ with open(guest, "w") as target:
 os.chmod(guest, 0o755)
 
 
-def unit_command(port):
-    """websocketd's command line as the service unit gives it, with this
-    test's port, page, guest script and folder in place of the installed ones."""
+def unit_command(port, proxies=""):
+    """The server's command line as the service unit gives it, with this
+    test's port, page, guest script and folder in place of the installed ones,
+    and the board's host names and trusted proxies as the sysop sets them."""
     with open(os.path.join(build, "systemd", "orvanth-web.service")) as unit:
         lines = unit.read().replace("\\\n", " ").splitlines()
     exec_start = next(line for line in lines if line.startswith("ExecStart="))[len("ExecStart="):]
     words = []
     for word in shlex.split(exec_start):
         word = word.replace("${ORVANTH_WEB_ADDRESS}", "127.0.0.1").replace("${ORVANTH_WEB_PORT}", str(port))
-        if word.startswith("--staticdir="):
-            word = "--staticdir=" + os.path.join(build, "web")
+        word = word.replace("${ORVANTH_WEB_HOSTS}", "").replace("${ORVANTH_WEB_PROXIES}", proxies)
+        if word.startswith("--page="):
+            word = "--page=" + os.path.join(build, "web")
         elif word.endswith("/orvanth-web-guest"):
             word = guest
         elif word == "%S/orvanth":
             word = folder
-        elif word.startswith("/") and word.endswith("/websocketd"):
-            word = websocketd
+        elif word.startswith("/") and word.endswith("/orvanth-web-server"):
+            word = server_program
         words.append(word)
     return words
 
 
 port = free_port()
 os.makedirs(run, mode=0o700)
-websocketd_log = os.path.join(output, "websocketd.log")
+server_log = os.path.join(output, "web-server.log")
 command = unit_command(port)
-check("--sameorigin=true" in command, "the unit restricts the socket to the page's own origin")
-bridge_log = open(websocketd_log, "w")
-bridge = subprocess.Popen(command, env=dict(os.environ, RUNTIME_DIRECTORY=run), stdout=bridge_log, stderr=bridge_log)
+check("--frame-limit=4096" in command and "--hosts=" in command,
+      "the unit bounds frames and serves only the board's host names")
+bridge_log = open(server_log, "w")
+bridge = subprocess.Popen(command, env=dict(os.environ, RUNTIME_DIRECTORY=run, ORVANTH_WEB_NEW_PER_DAY="100"),
+                          stdout=bridge_log, stderr=bridge_log)
 
 
 def herodb():
@@ -121,14 +129,18 @@ def node_free(n):
 class RawSocket:
     """A hand-made WebSocket client: the handshake, masked binary frames."""
 
-    def __init__(self, origin=None, cookie=None, tls_port=None):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+    def __init__(self, origin=None, cookie=None, tls_port=None, host=None, real_ip=None, to_port=None):
+        to_port = to_port or port
+        self.sock = socket.create_connection(("127.0.0.1", to_port), timeout=5)
         key = base64.b64encode(os.urandom(16)).decode()
-        headers = ["GET /play HTTP/1.1", "Host: 127.0.0.1:%d" % port, "Upgrade: websocket", "Connection: Upgrade",
+        host = host or "127.0.0.1:%d" % to_port
+        headers = ["GET /play HTTP/1.1", "Host: " + host, "Upgrade: websocket", "Connection: Upgrade",
                    "Sec-WebSocket-Key: " + key, "Sec-WebSocket-Version: 13",
-                   "Origin: " + (origin or "http://127.0.0.1:%d" % port)]
+                   "Origin: " + (origin or "http://" + host)]
         if cookie:
             headers.append("Cookie: " + cookie)
+        if real_ip:
+            headers.append("X-Real-IP: " + real_ip)
         self.sock.sendall(("\r\n".join(headers) + "\r\n\r\n").encode())
         self.reply = b""
         while b"\r\n\r\n" not in self.reply:
@@ -169,7 +181,7 @@ class RawSocket:
         self.sock.close()
 
 
-def websocketd_memory_kb():
+def server_memory_kb():
     with open("/proc/%d/status" % bridge.pid) as status:
         return int(next(line for line in status if line.startswith("VmRSS:")).split()[1])
 
@@ -264,10 +276,10 @@ try:
     finally:
         caller.quit()
 
-    # The token never reaches websocketd's log.
-    with open(websocketd_log) as f:
+    # The token never reaches the server's log.
+    with open(server_log) as f:
         logged = f.read()
-    check(token and token not in logged and "token" not in logged.lower(), "no token in websocketd's log")
+    check(token and token not in logged and "token" not in logged.lower(), "no token in the server's log")
 
     # A page of another site may not open the socket.
     foreign = RawSocket(origin="http://evil.example", cookie="orvanth_token=" + "a" * 64)
@@ -280,8 +292,8 @@ try:
         check(raw.read_until(b"This page has no token of its own"), "a bad token is refused: %r" % cookie)
         raw.close()
 
-    # One frame of 1 MB at the name prompt, then the close: the node and the
-    # caller's lock are free within a second, and websocketd stays small.
+    # One frame of 1 MB at the name prompt: the server closes that connection,
+    # and the node and the caller's lock are free within a second.
     for n in range(1, 5):
         check(node_free(n), "node %d is free before the large frame" % n)
     raw = RawSocket(cookie="orvanth_token=" + "b" * 64)
@@ -296,7 +308,161 @@ try:
         time.sleep(0.02)
     freed = time.time() - closed
     check(node_free(1) and freed < 1.0, "the node is free within 1 s of the close (%.2f s)" % freed)
-    check(websocketd_memory_kb() < 200 * 1024, "websocketd's memory stays bounded: %d kB" % websocketd_memory_kb())
+    check(server_memory_kb() < 32 * 1024, "the server's memory stays bounded: %d kB" % server_memory_kb())
+
+    # Frames of 100 MB, and two of 50 MB at once from one address, while
+    # another caller plays on: his call goes on, each flood ends only its own
+    # connection, and the server's memory stays far below its limit.
+    player = RawSocket(cookie="orvanth_token=" + "d" * 64)
+    check(player.read_until(b"Do you want color graphics?"), "the player's call starts")
+    player.send(b"n\r")
+    player.read_until(b"By what shalt thou be known?")
+    peak = [0]
+
+    def flood(size):
+        raw = RawSocket(cookie="orvanth_token=" + "e" * 64)
+        mask = os.urandom(4)
+        chunk = mask * (65536 // 4)  # zeros, masked
+        try:
+            raw.sock.sendall(bytes([0x82, 0x80 | 127]) + size.to_bytes(8, "big") + mask)
+            for _ in range(size // len(chunk)):
+                raw.sock.sendall(chunk)
+                peak[0] = max(peak[0], server_memory_kb())
+        except OSError:
+            pass  # the server closed this connection
+        raw.close()
+
+    floods = [threading.Thread(target=flood, args=(size,)) for size in (100 << 20, 50 << 20, 50 << 20)]
+    for thread in floods:
+        thread.start()
+    for thread in floods:
+        thread.join(60)
+    player.send(b"floodproof\r")
+    check(player.read_until(b"Which shall it be (H/D/E/O)?"), "the player's call goes on through the floods")
+    player.close()
+    check(peak[0] < 32 * 1024, "the server stays under 32 MB through frames of 100 and 50 MB: %d kB" % peak[0])
+    check("larger than 4096 bytes" in open(server_log).read(), "the server says why it closed a connection")
+
+    # A page under another host name (DNS rebinding) gets neither the page
+    # nor the socket, Host and Origin alike.
+    rebound = RawSocket(host="evil.example:%d" % port, cookie="orvanth_token=" + "f" * 64)
+    check(b" 403 " in rebound.status, "a rebinding host name is refused the socket: %r" % rebound.status)
+    rebound.close()
+    try:
+        urllib.request.urlopen(urllib.request.Request(page, headers={"Host": "evil.example:%d" % port}), timeout=5)
+        check(False, "a rebinding host name is refused the page")
+    except urllib.error.HTTPError as refused:
+        check(refused.code == 403, "a rebinding host name is refused the page: %d" % refused.code)
+
+    # New characters from one address, taken from X-Real-IP only through a
+    # proxy the sysop trusts: two a day here; another address may still.
+    proxy_port, proxy_run = free_port(), os.path.join(work, "run-proxy")
+    os.makedirs(proxy_run, mode=0o700)
+    behind = subprocess.Popen(unit_command(proxy_port, proxies="127.0.0.1"),
+                              env=dict(os.environ, RUNTIME_DIRECTORY=proxy_run, ORVANTH_WEB_NEW_PER_DAY="2"),
+                              stdout=bridge_log, stderr=bridge_log)
+    try:
+        for _ in range(100):
+            try:
+                urllib.request.urlopen("http://127.0.0.1:%d/" % proxy_port, timeout=1)
+                break
+            except OSError:
+                time.sleep(0.05)
+
+        def newcomer(address, n):
+            raw = RawSocket(to_port=proxy_port, real_ip=address, cookie="orvanth_token=%064x" % (0xabc00 + n))
+            raw.read_until(b"\n", timeout=5)
+            raw.read_until(b"Do you want color graphics?", timeout=2)
+            raw.close()
+            time.sleep(0.3)
+            return raw.received
+
+        first = [newcomer("198.51.100.7", n) for n in range(3)]
+        check(all(b"Do you want color graphics?" in got for got in first[:2]), "two new characters from one address")
+        check(b"This address has made 2 new characters today" in first[2], "the third is refused: %r" % first[2])
+        check(b"Do you want color graphics?" in newcomer("198.51.100.8", 9), "another address may make one")
+        untrusted = RawSocket(real_ip="198.51.100.9", cookie="orvanth_token=%064x" % 0xfeed)
+        untrusted.read_until(b"Do you want color graphics?")
+        untrusted.close()
+    finally:
+        behind.terminate()
+        behind.wait(5)
+
+    # Every node's lock held (doors of an earlier server still at play): the
+    # page says no node is free, not that a call ended.
+    locks = []
+    for n in range(1, 5):
+        fd = os.open(os.path.join(run, "node%d.lock" % n), os.O_RDWR | os.O_CREAT, 0o600)
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        locks.append(fd)
+    held_caller = BrowserCaller(os.path.join(work, "held"), check)
+    try:
+        held_caller.browser.get(page)
+        held_caller.wait_for_status("No node is free")
+    finally:
+        held_caller.quit()
+        for fd in locks:
+            os.close(fd)
+
+    # Cookies and site data blocked: one line saying why, and nothing thrown.
+    blocked = BrowserCaller(os.path.join(work, "blocked"), check, block_site_data=True)
+    try:
+        blocked.browser.get(page)
+        blocked.wait_for_status("This page needs its site data")
+        errors = [entry for entry in blocked.browser.get_log("browser") if entry.get("level") == "SEVERE"]
+        check(not [e for e in errors if "Uncaught" in e.get("message", "")], "nothing thrown: %r" % errors)
+    finally:
+        blocked.quit()
+
+    # A phone: the whole terminal fits the width, and the pad walks, enters a
+    # town and camps.
+    phone = BrowserCaller(os.path.join(work, "phone"), check, size=(390, 844), phone=True)
+    try:
+        phone.browser.get(page)
+        phone.new_character("phonehero")
+        # The whole of the 80 columns is on the screen: not wider than the
+        # window, and not cut off by the frame that holds it.
+        left, right, width, shown = phone.browser.execute_script(
+            "const r = document.querySelector('#screen .xterm-screen').getBoundingClientRect();"
+            "const f = document.getElementById('fit').getBoundingClientRect();"
+            "return [r.left, r.right, document.documentElement.clientWidth, f.right];")
+        check(width == 390 and left >= 0 and right <= width and right <= shown + 1,
+              "the terminal fits a phone's width of 390: %r" % [left, right, width, shown])
+        check(phone.browser.find_element(phone.By.ID, "pad").is_displayed(), "the pad shows on a phone")
+        phone.browser.save_screenshot(os.path.join(output, "phone.png"))
+        where = lambda: re.findall(r"X: (\d+) Y: (\d+)", phone.screen())[-1:]  # noqa: E731
+        before_step = where()
+        phone.pad("l\n")
+        time.sleep(0.5)
+        rows = phone.window_rows()
+        r = next((i for i, row in enumerate(rows) if row[6] == "P"), None)
+        for key, (dy, dx) in {"8": (-1, 0), "2": (1, 0), "4": (0, -1), "6": (0, 1)}.items():
+            if r is not None and 0 <= r + dy < len(rows) and rows[r + dy][6 + dx] == " ":
+                phone.pad(key + "\n")
+                time.sleep(0.5)
+                break
+        check(where() != before_step, "the pad walks: %r then %r" % (before_step, where()))
+        phone.camp(press=phone.pad)
+        # On the road south of the sample world's town.
+        data = bytearray(herodb())
+        slot = next(r for r in range(10) if data[r * 180:r * 180 + 9] == b"PHONEHERO")
+        data[slot * 180 + 120:slot * 180 + 124] = (13).to_bytes(2, "little") + (14).to_bytes(2, "little")
+        with open(os.path.join(folder, "Herodb"), "wb") as f:
+            f.write(data)
+        phone.browser.find_element(phone.By.ID, "again").click()
+        phone.wait_for("Do you want color graphics? <Y/N>")
+        phone.pad("n\n")
+        phone.wait_for("Command <?CEFHLMQSTV>")
+        phone.pad("8\n")
+        phone.wait_for("Dost thou enter? <Y/N>")
+        phone.pad("y\n")
+        phone.wait_for("<F>ood, <W>ater, or to <L>eave?")
+        phone.pad("l\n")
+        phone.wait_for("Command <?CEFHLMQSTV>")
+        phone.camp(press=phone.pad)
+        check(herodb()[slot * 180:slot * 180 + 9] == b"PHONEHERO", "the phone's character is saved")
+    finally:
+        phone.quit()
 
     # Hostile run-time folders: the guest refuses them, starts no door and
     # leaves Herodb as it was.
@@ -345,7 +511,7 @@ finally:
 
 
 def nginx_call():
-    """The nginx sample in front of websocketd, over TLS with a self-signed
+    """The nginx sample in front of the server, over TLS with a self-signed
     certificate: a browser call camps through it."""
     nginx = shutil.which("nginx") or ("/usr/sbin/nginx" if os.path.exists("/usr/sbin/nginx") else None)
     if not nginx or not shutil.which("openssl"):
@@ -373,8 +539,9 @@ def nginx_call():
                 "client_body_temp_path %s; proxy_temp_path %s;\n%s\n}\n" % (tls, tls, tls, tls, tls, site))
     proxy = subprocess.Popen([nginx, "-p", tls, "-c", conf], stdout=subprocess.DEVNULL,
                              stderr=open(os.path.join(output, "nginx.log"), "w"))
-    backend_log = open(os.path.join(output, "websocketd-tls.log"), "w")
-    backend_bridge = subprocess.Popen(unit_command(backend), env=dict(os.environ, RUNTIME_DIRECTORY=run),
+    backend_log = open(os.path.join(output, "web-server-tls.log"), "w")
+    backend_bridge = subprocess.Popen(unit_command(backend, proxies="127.0.0.1"),
+                                      env=dict(os.environ, RUNTIME_DIRECTORY=run, ORVANTH_WEB_NEW_PER_DAY="100"),
                                       stdout=backend_log, stderr=backend_log)
     os.environ["ORV_BROWSER_IGNORE_CERTIFICATES"] = "1"
     try:
