@@ -1,6 +1,7 @@
 #include "league/importer.hpp"
 
 #include "league/board_keys.hpp"
+#include "league/plausible.hpp"
 #include "league/snapshot.hpp"
 
 namespace orv::league {
@@ -58,6 +59,14 @@ Judgement import_snapshot(std::string_view bytes, const Frame& frame, LeagueStat
         if (!list.board(claim.realm))
             return verdict(Verdict::set_aside, frame.header,
                            "a claim names board " + claim.realm + ", which is not in the league");
+    // Signed by its board, and still only what its game can make.
+    for (const auto& character : snapshot.characters)
+        if (auto why = implausible_character(character); !why.empty())
+            return verdict(Verdict::set_aside, frame.header, "implausible: " + why);
+    static const std::map<std::uint64_t, Claim> none;
+    auto held = state.claims.find(origin);
+    if (auto why = implausible_claims(snapshot, held == state.claims.end() ? none : held->second); !why.empty())
+        return verdict(Verdict::set_aside, frame.header, "implausible: " + why);
     for (const auto& claim : snapshot.claims) state.claims[origin].emplace(claim.number, claim);
     state.realms[origin] = std::string(bytes);
     state.hear(origin, frame.header.number, now);

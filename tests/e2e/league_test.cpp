@@ -379,7 +379,13 @@ TEST_F(League, AChampionSlainOnAnotherBoardIsCountedInEveryHall) {
     auto roster = player::read_roster_file(boards[1].folder + "/Herodb");
     roster.slots[1].map_y = static_cast<std::int16_t>(row + from->dy);
     roster.slots[1].map_x = static_cast<std::int16_t>(column + from->dx);
-    roster.slots[1].hit_points = 500;  // he outlasts any run of misses
+    // He outlasts any run of misses: trained up as the game would, his level
+    // following his attributes, so his board still exports him.
+    auto& caller = roster.slots[1];
+    caller.constitution = caller.hit_points = 500;
+    caller.strength = caller.dexterity = 100;  // a blow still lands and wounds, whatever the level
+    caller.level = static_cast<std::int16_t>(
+        (caller.strength + caller.dexterity + caller.constitution + caller.intelligence) / 80 + 1);
     player::write_roster_file(boards[1].folder + "/Herodb", roster.slots);
 
     // Attacks typed ahead: those after the fight are commands the game

@@ -112,7 +112,7 @@ TEST_F(Importer, AClaimIsKeptOnceHoweverOftenItArrives) {
     };
     ASSERT_EQ(import_packet(with_claims(6, {claim(1, "101.1.1", "101")}), state, now).verdict, Verdict::accepted);
     ASSERT_EQ(
-        import_packet(with_claims(7, {claim(1, "101.1.1", "101"), claim(2, "101.1.1", "101")}), state, now).verdict,
+        import_packet(with_claims(7, {claim(1, "101.1.1", "101"), claim(2, "101.2.1", "101")}), state, now).verdict,
         Verdict::accepted);
     ASSERT_EQ(import_packet(with_claims(8, {}), state, now).verdict, Verdict::accepted);  // both acknowledged
     ASSERT_EQ(state.claims.at("102").size(), 2u);

@@ -11,6 +11,7 @@
 #include "league/importer.hpp"
 #include "league/journal.hpp"
 #include "league/league_files.hpp"
+#include "league/plausible.hpp"
 #include "league/realm_snapshot.hpp"
 #include "platform/box_files.hpp"
 #include "platform/error.hpp"
@@ -220,6 +221,13 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     realm.sequence = s.next_sequence;
     realm.made = utc_now();
     realm.characters = league::realm_characters(roster.slots, trial);
+    // A character the game's rules cannot make (a damaged or hand-edited
+    // Herodb) stays out: every other board would set the snapshot aside.
+    std::erase_if(realm.characters, [](const league::RealmCharacter& c) {
+        const std::string why = league::implausible_character(c);
+        if (!why.empty()) tell_sysop("league: not exported, as no game makes it: " + why);
+        return !why.empty();
+    });
     carry_claims(door_folder, list, trial, realm);
     league::Snapshot previous;
     const bool have_previous = league::kept_snapshot(s, s.board, previous);

@@ -1,0 +1,30 @@
+#pragma once
+// What a board's game can make, in one place beside the packet's judge: a
+// signature proves who sent a snapshot, these rules bound what it may say.
+// They come from the game's own code: the level follows from the four
+// attributes (their sum over 80, plus one); hit points are set to the
+// constitution at creation and by the healer, and nothing raises them above
+// it; a living character has at least one; a board's callers claim at most
+// one meeting with a champion on a date, and a day lays at most ten.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "league/journal.hpp"
+#include "league/snapshot.hpp"
+
+namespace orv::league {
+
+// Claims one board may make in a season at most: ten a day for far longer
+// than any season runs.
+inline constexpr std::uint64_t claim_number_limit = 1'000'000;
+
+// Empty when the game can make this character; otherwise why not.
+std::string implausible_character(const RealmCharacter& c);
+
+// Empty when the snapshot's claims are what its board's game can make,
+// together with the claims `held` from it already; otherwise why not.
+std::string implausible_claims(const Snapshot& s, const std::map<std::uint64_t, Claim>& held);
+
+}  // namespace orv::league
