@@ -272,3 +272,84 @@ TEST(Heard, ALateArrivalIsNoLongerMissing) {
 
 }  // namespace
 }  // namespace orv::league
+
+namespace orv::league {
+namespace {
+
+// Cheats signed with a member's own key: each is set aside with its reason,
+// and nothing of it is counted.
+TEST_F(Importer, WhatNoGameMakesIsSetAsideThoughSignedByItsBoard) {
+    auto claims_of = [](std::vector<Claim> claims) { return [claims](Snapshot& s) { s.claims = claims; }; };
+    std::vector<Claim> ten_a_day, eleven_a_day;
+    for (int n = 1; n <= 11; ++n) {
+        Claim c =
+            claim(static_cast<std::uint64_t>(n), "101." + std::to_string(n % 10 + 1) + "." + std::to_string(n), "101");
+        (n <= 10 ? ten_a_day : eleven_a_day).push_back(c);
+        if (n <= 10) eleven_a_day.push_back(c);
+    }
+    Claim future = claim(1, "101.1.1", "101");
+    future.date = "12-22-2026";
+    Claim huge = claim(100000000000000000ULL, "101.1.1", "101");
+    Claim long_id = claim(1, "101.1.123456789012345678901", "101");
+    Claim of_nobody = claim(1, "101.1.1", "101");
+    of_nobody.caller_id = "103.1.1";
+    Claim own_realm = claim(1, "102.1.1", "102");
+    struct Case {
+        const char* what;
+        std::function<void(Snapshot&)> change;
+        const char* reason;
+    } cases[] = {
+        {"one champion met twice on one date", claims_of({claim(1, "101.1.1", "101"), claim(2, "101.1.1", "101")}),
+         "meets 101.1.1 a second time on 12-21-2026"},
+        {"more than ten claims on one date", claims_of(eleven_a_day), "more than 10 claims on 12-21-2026"},
+        {"a date after the snapshot", claims_of({future}), "dated after the snapshot"},
+        {"a number no season reaches", claims_of({huge}), "a number no season reaches"},
+        {"an identity longer than the format", claims_of({long_id}), "not of another realm"},
+        // The snapshot's reader knows a claim of another board's caller already.
+        {"a caller of another board", claims_of({of_nobody}), "not one of its board's"},
+        {"a champion of its own realm", claims_of({own_realm}), "not one of its board's"},
+        {"level 1639 with strength 15",
+         [](Snapshot& s) {
+             s.characters[0].level = 1639;
+             s.characters[0].strength = 15;
+             s.characters[0].constitution = 20;
+             s.characters[0].hit_points = 20;
+         },
+         "level 1639 is not what his attributes give"},
+        {"every value 32767 and constitution 0",
+         [](Snapshot& s) {
+             auto& c = s.characters[0];
+             c.level = 1639;
+             c.experience = c.gold = c.bank_gold = c.strength = c.dexterity = c.hit_points = 32767;
+             c.constitution = 0;
+         },
+         "more hit points than his constitution allows"},
+        {"alive at -32768 hit points", [](Snapshot& s) { s.characters[0].hit_points = -32768; },
+         "lives with no hit points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeagueState before = state;
+        auto judged = import_packet(packet(c.change), state, now);
+        EXPECT_EQ(judged.verdict, Verdict::set_aside);
+        EXPECT_NE(judged.reason.find(c.reason), std::string::npos) << judged.reason;
+        EXPECT_EQ(state_text(state), state_text(before));
+    }
+    // Ten a date, each champion once, is what a board's game may make.
+    auto judged = import_packet(packet(claims_of(ten_a_day)), state, now);
+    EXPECT_EQ(judged.verdict, Verdict::accepted) << judged.reason;
+    // A later snapshot cannot add an eleventh for that date.
+    Claim eleventh = claim(11, "101.1.99", "101");
+    judged = import_packet(signed_by(b102,
+                                     [&] {
+                                         Snapshot s = snapshot(7);
+                                         s.claims = {eleventh};
+                                         return snapshot_text(s);
+                                     }()),
+                           state, now);
+    EXPECT_EQ(judged.verdict, Verdict::set_aside);
+    EXPECT_EQ(state.claims.at("102").size(), 10u);
+}
+
+}  // namespace
+}  // namespace orv::league
