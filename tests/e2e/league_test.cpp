@@ -617,9 +617,17 @@ TEST(LeagueCommands, RefuseBadInputWithOneLineAndWriteNothing) {
         {"league link " + a + " 102 2:5020/102 nohost --spool " + spool + " --password-file " + top.path() +
              "/passwords",
          "not a HOST:PORT"},
+        {"league link " + a + " 102 2:5020/102 127.0.0.1:24554 --spool " + top.path() + "/open-spool " +
+             "--password-file " + top.path() + "/passwords",
+         "may be written by everyone"},
         {"league hall " + top.path(), "is in no league"},
         {"league run " + top.path(), "is in no league"},
+        {"league admit " + a + " 103 2:5020/103 \"$(printf 'C\\033[2J')\" " + key_b, "printable ASCII"},
+        {"league new " + b + " \"$(printf 'L\\nX')\" --season S1 --code 102 --address 2:5020/102 --name B",
+         "printable ASCII"},
     };
+    std::filesystem::create_directories(top.path() + "/open-spool");
+    ::chmod((top.path() + "/open-spool").c_str(), 0777);
     for (const auto& c : cases) {
         const std::string before = everything_in(top.path());
         EXPECT_EQ(orvdata(c.words, &said), 1) << c.words << "\n" << said;
@@ -636,7 +644,7 @@ TEST(LeagueCommands, RefuseBadInputWithOneLineAndWriteNothing) {
     EXPECT_EQ(orvdata("league run " + a, &said), 1);
     EXPECT_NE(said.find("not a league state"), std::string::npos) << said;
     for (const char* command :
-         {"keygen", "new", "admit", "retire", "season", "join", "link", "run", "hall", "status", "champions"})
+         {"keygen", "new", "admit", "retire", "season", "join", "link", "run", "hall", "status", "champions", "check"})
         EXPECT_EQ(orvdata(std::string("league ") + command + " --help", &said), 0) << command;
 }
 
