@@ -215,9 +215,15 @@ std::string as_the_service(int argc, char** argv) {
         bool plain = !word.empty() && word.find_first_not_of(
                                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                           "0123456789-_./=:@%+,") == std::string::npos;
-        line += " " + (plain ? word : "'" + word + "'");
+        // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a
+        // literal added to a temporary string in an optimised build.
+        line += ' ';
+        if (!plain) line += '\'';
+        line += word;
+        if (!plain) line += '\'';
     }
-    return line + ", on the packaged board";
+    line += ", on the packaged board";
+    return line;
 }
 
 int run(int argc, char** argv) {
