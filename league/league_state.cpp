@@ -87,6 +87,9 @@ std::string state_text(const LeagueState& s) {
     }
     for (const auto& [origin, claims] : s.claims)
         for (const auto& [n, claim] : claims) text += "claimed " + origin + " " + claim_line(claim) + "\n";
+    for (const auto& [n, when] : s.claims_sent) text += "sent " + number(n) + " " + when + "\n";
+    for (const auto& [origin, trip] : s.round_trips)
+        text += "round-trip " + origin + " " + number(trip.first) + " " + std::to_string(trip.second) + "\n";
     if (!s.members.empty()) text += "members " + number(s.members.size()) + "\n" + s.members;
     for (const auto& [origin, bytes] : s.realms) text += "realm " + origin + " " + number(bytes.size()) + "\n" + bytes;
     return text + "end\n";
@@ -166,6 +169,15 @@ bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
             Claim claim;
             if (!read_claim(std::vector<std::string_view>(w.begin() + 2, w.end()), claim)) return false;
             s.claims[std::string(w[1])][claim.number] = std::move(claim);
+        } else if (key == "sent" && w.size() == 3 && is_utc_time(w[2])) {
+            std::uint64_t n = 0;
+            if (!unsigned_word(w[1], n)) return false;
+            s.claims_sent[n] = std::string(w[2]);
+        } else if (key == "round-trip" && w.size() == 4 && is_board_code(w[1])) {
+            std::uint64_t n = 0;
+            std::int64_t seconds = 0;
+            if (!unsigned_word(w[2], n) || !read_number(w[3], seconds, true)) return false;
+            s.round_trips[std::string(w[1])] = {n, seconds};
         } else if (key == "members" && w.size() == 2) {
             if (!kept(w[1], s.members)) return false;
         } else if (key == "realm" && w.size() == 3 && is_board_code(w[1])) {

@@ -54,6 +54,12 @@ struct LeagueState {
     std::map<std::string, Heard> heard;
     std::string members;                        // the signed member list
     std::map<std::string, std::string> realms;  // origin -> signed snapshot
+    // When each of this board's claims first went out in a snapshot, until
+    // every board has acknowledged it (UTC).
+    std::map<std::uint64_t, std::string> claims_sent;
+    // Each board's last round trip: the claim of this board it acknowledged
+    // and the seconds from that claim's sending to the acknowledgement.
+    std::map<std::string, std::pair<std::uint64_t, long long>> round_trips;
     // Every claim heard of in this season, this board's own included, by
     // the board that made it and its number: each is counted once.
     std::map<std::string, std::map<std::uint64_t, Claim>> claims;

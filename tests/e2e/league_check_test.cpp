@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
+#include "league/journal.hpp"
 #include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
@@ -153,6 +155,26 @@ TEST_F(LeagueCheck, NamesEveryProblemAndFailsOnAny) {
     orvdata("league check " + a, &said);
     EXPECT_EQ(said.find("set aside since"), std::string::npos) << said;
     EXPECT_EQ(orvdata("league check " + a + " --silent 0", &said), 2);
+}
+
+// A claim of board a's goes out in its snapshot, b acknowledges it in its
+// next: a's status tells the round trip.
+TEST_F(LeagueCheck, StatusTellsTheRoundTrip) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char today[16];
+    std::strftime(today, sizeof today, "%m-%d-%Y", &local);
+    league::Claim claim{1, "S1", today, "102.1.1", "X", "102", "101.0.0", "A", league::Outcome::tribute_taken, 25, 10};
+    write_text(a + "/league/journal", league::journal_text({claim}));
+    std::string said;
+    ASSERT_EQ(orvdata("league run " + a, &said), 0) << said;
+    carry();
+    exchange();
+    ASSERT_EQ(orvdata("league run " + a, &said), 0) << said;
+    ASSERT_EQ(orvdata("league status " + a, &said), 0);
+    EXPECT_TRUE(std::regex_search(said, std::regex("102 B: last accepted .*; round trip [0-9]+ seconds \\(claim 1\\)")))
+        << said;
 }
 
 // 5,000 junk packets and a sparse file of a gigabyte in one box: a hundred

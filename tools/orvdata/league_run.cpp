@@ -132,6 +132,22 @@ private:
     bool finished_ = false;
 };
 
+// A snapshot that acknowledges a claim of this board not acknowledged by
+// its board before closes a round trip: from the claim's sending to now.
+void note_round_trip(league::LeagueState& s, const std::string& origin) {
+    league::Snapshot theirs;
+    if (origin == s.board || !league::kept_snapshot(s, origin, theirs)) return;
+    auto ack = theirs.acks.find(s.board);
+    if (ack == theirs.acks.end()) return;
+    auto& trip = s.round_trips[origin];
+    for (auto sent = s.claims_sent.rbegin(); sent != s.claims_sent.rend(); ++sent) {
+        if (sent->first > ack->second) continue;
+        if (sent->first > trip.first) trip = {sent->first, seconds_between(sent->second, utc_now())};
+        break;
+    }
+    if (trip.first == 0) s.round_trips.erase(origin);
+}
+
 void import_box(OpenLeague& open, const league::Link& from) {
     SetAside aside(open);
     std::vector<std::string> names;
@@ -155,6 +171,7 @@ void import_box(OpenLeague& open, const league::Link& from) {
             continue;
         }
         if (judged.verdict == league::Verdict::accepted) {
+            note_round_trip(open.state, judged.header.origin);
             // Forwarded before the state is saved: a run killed between the
             // two forwards it again, and a duplicate is dropped downstream.
             for (const auto& to : open.state.links) {
@@ -195,6 +212,10 @@ void carry_claims(const std::string& door_folder, const league::MemberList& list
     }
     for (const auto& [number, claim] : s.claims[s.board])
         if (number > acknowledged && realm.claims.size() < league::claims_carried) realm.claims.push_back(claim);
+    // When each claim first went out, for the round trips; forgotten once
+    // every board has acknowledged it.
+    for (const auto& claim : realm.claims) s.claims_sent.emplace(claim.number, realm.made);
+    std::erase_if(s.claims_sent, [&](const auto& sent) { return sent.first <= acknowledged; });
     for (const auto& [origin, claims] : s.claims)
         if (origin != s.board && !claims.empty()) realm.acks[origin] = claims.rbegin()->first;
 }

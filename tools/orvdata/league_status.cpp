@@ -21,6 +21,13 @@ std::string age(const std::string& then, const std::string& now) {
     return std::to_string(seconds / 86400) + " days ago";
 }
 
+std::string duration(long long seconds) {
+    if (seconds < 120) return std::to_string(seconds < 0 ? 0 : seconds) + " seconds";
+    if (seconds < 2 * 3600) return std::to_string(seconds / 60) + " minutes";
+    if (seconds < 2 * 86400) return std::to_string(seconds / 3600) + " hours";
+    return std::to_string(seconds / 86400) + " days";
+}
+
 std::size_t packets_in(const std::string& box, long long* oldest = nullptr) {
     std::vector<std::string> names;
     std::string why;
@@ -81,6 +88,8 @@ int league_status(const std::string& door_folder) {
         }
         const auto& h = heard->second;
         out << "last accepted " << h.last << " at " << h.when << ", " << age(h.when, now);
+        if (auto trip = s.round_trips.find(board.code); trip != s.round_trips.end())
+            out << "; round trip " << duration(trip->second.second) << " (claim " << trip->second.first << ")";
         if (realm == s.realms.end()) out << "; nothing of this season yet";
         if (h.missing > 0) {
             out << "; " << h.missing << " never arrived (";
