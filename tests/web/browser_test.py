@@ -186,13 +186,17 @@ def server_memory_kb():
         return int(next(line for line in status if line.startswith("VmRSS:")).split()[1])
 
 
-try:
+def wait_until_served(on_port):
     for _ in range(100):
         try:
-            urllib.request.urlopen("http://127.0.0.1:%d/" % port, timeout=1)
-            break
+            urllib.request.urlopen("http://127.0.0.1:%d/" % on_port, timeout=1)
+            return
         except OSError:
             time.sleep(0.05)
+
+
+try:
+    wait_until_served(port)
 
     caller = BrowserCaller(work, check)
     try:
@@ -362,12 +366,7 @@ try:
                               env=dict(os.environ, RUNTIME_DIRECTORY=proxy_run, ORVANTH_WEB_NEW_PER_DAY="2"),
                               stdout=bridge_log, stderr=bridge_log)
     try:
-        for _ in range(100):
-            try:
-                urllib.request.urlopen("http://127.0.0.1:%d/" % proxy_port, timeout=1)
-                break
-            except OSError:
-                time.sleep(0.05)
+        wait_until_served(proxy_port)
 
         def newcomer(address, n):
             raw = RawSocket(to_port=proxy_port, real_ip=address, cookie="orvanth_token=%064x" % (0xabc00 + n))
