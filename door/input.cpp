@@ -9,6 +9,7 @@
 #include "door/link.hpp"
 #include "door/output.hpp"
 #include "door/sysop_keys.hpp"
+#include "door/terminal_keys.hpp"
 #include "door/text.hpp"
 
 namespace orv::door {
@@ -28,7 +29,8 @@ struct Block {
 // What the caller has typed ahead and the line holds now, in one piece.
 std::string take_line_bytes(Link& link) {
     if (!link.input.line_unread.empty()) return std::exchange(link.input.line_unread, {});
-    return link.line->read_waiting();
+    // The keys terminals send as escape sequences, as the keypad's digits.
+    return decode_terminal_keys(link.input.escape_held, link.line->read_waiting());
 }
 
 // What comes next: stacked replies, else one key the sysop typed, else what

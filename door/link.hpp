@@ -61,6 +61,8 @@ struct InputState {
     std::string reply_text, pending_input;
     // Bytes the line gave after the end of the last reply.
     std::string line_unread;
+    // An escape sequence the line has begun and not yet finished.
+    std::string escape_held;
     double idle_deadline = 0;
     // Keys read from the local keyboard while watching for the hot keys.
     std::deque<std::string> typed_keys;
