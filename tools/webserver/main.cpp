@@ -264,8 +264,13 @@ private:
 
 void accept_next(Server& server, tcp::acceptor& acceptor) {
     acceptor.async_accept([&server, &acceptor](beast::error_code error, tcp::socket socket) {
-        if (!error) std::make_shared<Request>(server, std::move(socket))->run();
-        accept_next(server, acceptor);
+        if (!error) {
+            std::make_shared<Request>(server, std::move(socket))->run();
+            return accept_next(server, acceptor);
+        }
+        // Out of descriptors, say: a pause, not a loop that spins on the error.
+        auto pause = std::make_shared<net::steady_timer>(server.io, std::chrono::milliseconds(100));
+        pause->async_wait([&server, &acceptor, pause](beast::error_code) { accept_next(server, acceptor); });
     });
 }
 
