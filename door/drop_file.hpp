@@ -30,13 +30,15 @@ struct DropFormat {
     bool read_early;
 };
 
-// The format of a drop file, by its name: DOOR32.SYS in any case, else
-// DORINFOx.DEF's layout, whatever its name.
+// The format of a drop file, by its name: DOOR32.SYS, DOOR.SYS or CHAIN.TXT
+// in any case, else DORINFOx.DEF's layout, whatever its name.
 const DropFormat& drop_format_for(const std::string& path);
 
 // Read as the format says; a short file or a bad field raises DoorError, the
 // drop-file failure, saying what is wrong.
 DropFile read_dorinfo(const std::string& path);
 DropFile read_door32(const std::string& path);
+DropFile read_doorsys(const std::string& path);
+DropFile read_chain(const std::string& path);
 
 }  // namespace orv::door

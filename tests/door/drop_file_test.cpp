@@ -164,5 +164,84 @@ TEST_F(Door32, FailuresAreTheDropFileFailure) {
     }
 }
 
+// DOOR.SYS (GAP's 52 lines, or the 31 of the first hosts) and WWIV's
+// CHAIN.TXT, each a row of the drop-file table: the caller by his handle
+// where the host writes one, else his name; the speed and framing; the node
+// and the minutes left; local play.
+std::string doorsys(const std::string& port, const std::string& speed, const std::string& bits, const std::string& node,
+                    const std::string& name, const std::string& minutes, const std::string& alias,
+                    std::size_t lines = 52) {
+    std::vector<std::string> l(lines, "0");
+    l[0] = port, l[1] = speed, l[2] = bits, l[3] = node, l[9] = name, l[13] = "PASSWORD", l[14] = "110";
+    l[18] = minutes, l[19] = "GR";
+    if (lines >= 36) l[35] = alias;
+    std::string text;
+    for (const auto& line : l) text += line + "\r\n";
+    return text;
+}
+
+std::string chain(const std::string& handle, const std::string& real_name, const std::string& seconds,
+                  const std::string& speed, const std::string& port, const std::string& framing = "8N1") {
+    std::vector<std::string> l(31, "0");
+    l[0] = "27", l[1] = handle, l[2] = real_name, l[8] = "80", l[9] = "25", l[10] = "255", l[13] = "1";
+    l[15] = seconds, l[20] = speed, l[21] = port, l[22] = "Test BBS", l[23] = "Ada Lovelace", l[30] = framing;
+    std::string text;
+    for (const auto& line : l) text += line + "\r\n";
+    return text;
+}
+
+TEST(DropFiles, DoorSysAndChainTxtReadAsTheirHostsWriteThem) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;
+        std::string caller, node_text;
+        double limit;
+        bool local;
+        long speed;
+        bool seven_even_one;
+    } cases[] = {
+        {"DOOR.SYS with an alias", "DOOR.SYS", doorsys("COM1:", "38400", "8", "3", "Jane Public", "25", "JQP"), "Jqp ",
+         " 3", 25, false, 38400, false},
+        {"DOOR.SYS without an alias", "door.sys", doorsys("COM1:", "2400", "7", "2", "Jane Public", "90", ""),
+         "Jane Public", " 2", 60, false, 2400, true},
+        {"DOOR.SYS of 31 lines", "DOOR.SYS", doorsys("COM2:", "9600", "8", "4", "Jane Public", "30", "", 31),
+         "Jane Public", " 4", 30, false, 9600, false},
+        {"DOOR.SYS of local play", "DOOR.SYS", doorsys("COM0:", "0", "8", "1", "Jane Public", "30", "JQP"), "Jqp ",
+         " 1", 30, true, 0, false},
+        {"CHAIN.TXT", "CHAIN.TXT", chain("EDITOR", "Bob Marx", "1500", "19200", "1"), "Editor ", " 1", 25, false, 19200,
+         false},
+        {"CHAIN.TXT without a handle", "chain.txt", chain("", "Bob Marx", "7200", "2400", "1", "7E1"), "Bob Marx", " 1",
+         60, false, 2400, true},
+        {"CHAIN.TXT of a local login", "CHAIN.TXT", chain("EDITOR", "Bob Marx", "86220", "KB", "0"), "Editor ", " 1",
+         60, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.arguments = {std::string("/D=") + c.file};
+        h.folder.write(c.file, c.text);
+        ASSERT_FALSE(h.start());
+        EXPECT_EQ(h.call->caller.caller_first_name + " " + h.call->caller.caller_last_name, c.caller);
+        EXPECT_EQ(h.call->state.node_text, c.node_text);
+        EXPECT_DOUBLE_EQ(
+            door::effective_time_limit(h.call->config.time_limit_minutes, h.call->timing.host_minutes_left), c.limit);
+        EXPECT_EQ(h.call->state.local_mode, c.local);
+        if (!c.local) {
+            EXPECT_EQ(h.devices.opened_speed, c.speed);
+            EXPECT_EQ(h.devices.opened_seven_even_one, c.seven_even_one);
+        }
+    }
+    // Too short, or no port where the port is: the drop-file failure.
+    for (const auto& [file, text] : {std::pair<const char*, std::string>{"DOOR.SYS", "COM1:\r\n2400\r\n"},
+                                     {"DOOR.SYS", doorsys("LPT1", "2400", "8", "1", "X", "5", "")},
+                                     {"CHAIN.TXT", "27\r\nEDITOR\r\n"}}) {
+        Harness h;
+        h.arguments = {std::string("/D=") + file};
+        h.folder.write(file, text);
+        EXPECT_EQ(h.start(), door::ExitStatus::startup_file_error) << file << " " << text.substr(0, 20);
+    }
+}
+
 }  // namespace
 }  // namespace orv::test
