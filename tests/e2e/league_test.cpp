@@ -250,13 +250,23 @@ protected:
         return said;
     }
     // Exchanges until the three halls agree; the hall they agree on.
+    // A session binkd lost on a loaded machine is tried again at a later
+    // round; when they never agree, what each board set aside and its
+    // mailer's last words say why.
     std::string settle(const std::function<bool(const std::string&)>& done) {
-        for (int round = 0; round < 6; ++round) {
+        for (int round = 0; round < 10; ++round) {
             exchange();
             std::string first = hall(boards[0]);
             if (first == hall(boards[1]) && first == hall(boards[2]) && done(first)) return first;
         }
-        ADD_FAILURE() << "the halls never agreed:\n" << hall(boards[0]) << hall(boards[1]) << hall(boards[2]);
+        std::string why;
+        for (const auto& b : boards) {
+            std::string status;
+            orvdata("league status " + b.folder, &status);
+            const std::string log = read_text(b.spool + "/binkd.log");
+            why += b.name + ":\n" + status + log.substr(log.size() > 2000 ? log.size() - 2000 : 0) + "\n";
+        }
+        ADD_FAILURE() << "the halls never agreed:\n" << hall(boards[0]) << hall(boards[1]) << hall(boards[2]) << why;
         return {};
     }
 };
