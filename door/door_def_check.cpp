@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "door/text.hpp"
+#include "platform/system_log.hpp"
 
 namespace orv::door {
 namespace {
@@ -21,12 +22,6 @@ bool starts_with_number(const std::string& text) {
     return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
 }
 
-std::string shown(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) out += c < 32 || c > 126 ? '?' : static_cast<char>(c);
-    return "\"" + out + "\"";
-}
-
 std::string minutes_problem(const std::string& text) {
     if (!starts_with_number(text)) return "is no number, so it reads as 0 minutes";
     if (numeric_value(text) <= 0) return "is no time at all";
@@ -38,7 +33,8 @@ std::string minutes_problem(const std::string& text) {
 std::vector<std::string> door_def_warnings(const std::vector<std::string>& fields) {
     std::vector<std::string> warnings;
     auto warn = [&](std::size_t line, const std::string& what) {
-        warnings.push_back("DOOR.DEF line " + std::to_string(line) + " holds " + shown(fields[line - 1]) + ", " + what);
+        warnings.push_back("DOOR.DEF line " + std::to_string(line) + " holds \"" +
+                           platform::printable_ascii(fields[line - 1]) + "\", " + what);
     };
     if (fields.size() < 8) return warnings;
     for (std::size_t line : {1u, 2u, 3u, 5u})

@@ -9,15 +9,9 @@ namespace {
 
 constexpr int attribute_max = 32767;
 
-// "<board>.<slot 1-10>.<generation>", or "<board>.0.0" for a caller the
-// hall could not record.
-bool is_identity(const std::string& id, const std::string& board) {
-    if (id.size() < 7 || id.size() > 3 + 1 + 2 + 1 + 19 || id.substr(0, 3) != board || id[3] != '.') return false;
-    auto dot = id.find('.', 4);
-    if (dot == std::string::npos || dot == 4 || dot > 6 || dot + 1 == id.size()) return false;
-    std::int64_t slot = 0, generation = 0;
-    if (!read_number(id.substr(4, dot - 4), slot) || !read_number(id.substr(dot + 1), generation)) return false;
-    return (slot >= 1 && slot <= 10 && generation >= 1) || (slot == 0 && generation == 0);
+// A caller of `board`, or its "<board>.0.0" for one the hall could not record.
+bool is_caller(const std::string& id, const std::string& board) {
+    return is_character_id(id, board) || id == board + ".0.0";
 }
 
 // "mm-dd-yyyy" as "yyyy-mm-dd", to compare with a snapshot's time.
@@ -45,9 +39,8 @@ std::string implausible_claims(const Snapshot& s, const std::map<std::uint64_t, 
     for (const auto& claim : s.claims) {
         const std::string which = "claim " + std::to_string(claim.number);
         if (claim.number > claim_number_limit) return which + " has a number no season reaches";
-        if (!is_identity(claim.caller_id, s.origin)) return which + " names a caller who is not of its board";
-        if (claim.realm == s.origin || !is_identity(claim.champion_id, claim.realm) ||
-            claim.champion_id.substr(4, 2) == "0.")
+        if (!is_caller(claim.caller_id, s.origin)) return which + " names a caller who is not of its board";
+        if (claim.realm == s.origin || !is_character_id(claim.champion_id, claim.realm))
             return which + " names a champion who is not of another realm";
         if (sortable(claim.date) > made) return which + " is dated after the snapshot that carries it";
         auto [first, fresh] = met.emplace(claim.champion_id + " " + claim.date, claim.number);

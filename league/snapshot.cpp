@@ -36,16 +36,6 @@ bool choice(std::string_view word, std::string_view yes, std::string_view no, bo
     return true;
 }
 
-// "<origin>.<slot 1-10>.<generation>"
-bool is_character_id(std::string_view id, std::string_view origin) {
-    if (id.size() < 7 || id.substr(0, 3) != origin || id[3] != '.') return false;
-    auto dot = id.find('.', 4);
-    if (dot == std::string_view::npos) return false;
-    std::int64_t slot = 0, generation = 0;
-    return read_number(id.substr(4, dot - 4), slot) && slot >= 1 && slot <= 10 &&
-           read_number(id.substr(dot + 1), generation) && generation >= 1;
-}
-
 bool read_character(const std::vector<std::string_view>& words, const std::string& origin, RealmCharacter& c,
                     std::string& problem) {
     if (words.size() != 15) {
@@ -81,6 +71,15 @@ bool read_character(const std::vector<std::string_view>& words, const std::strin
 }
 
 }  // namespace
+
+bool is_character_id(std::string_view id, std::string_view origin) {
+    if (id.size() < 7 || id.substr(0, 3) != origin || id[3] != '.') return false;
+    auto dot = id.find('.', 4);
+    if (dot == std::string_view::npos) return false;
+    std::int64_t slot = 0, generation = 0;
+    return read_number(id.substr(4, dot - 4), slot) && slot >= 1 && slot <= 10 &&
+           read_number(id.substr(dot + 1), generation) && generation >= 1;
+}
 
 bool is_season_id(std::string_view text) {
     if (text.empty() || text.size() > 16) return false;

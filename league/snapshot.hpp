@@ -55,6 +55,8 @@ std::string snapshot_text(const Snapshot& snapshot);
 // malformed or a value is more than the player file and the game allow.
 bool read_snapshot(const Frame& frame, Snapshot& snapshot, std::string& problem);
 
+// A character's identity, "<origin>.<slot 1-10>.<generation>", of `origin`.
+bool is_character_id(std::string_view id, std::string_view origin);
 // A season's id and a time as a snapshot holds them.
 bool is_season_id(std::string_view text);
 bool is_utc_time(std::string_view text);

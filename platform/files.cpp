@@ -172,14 +172,14 @@ void write_all(int fd, const std::string& bytes) {
     }
 }
 
+}  // namespace
+
 std::string folder_of(const std::string& path) {
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
-
-}  // namespace
 
 std::vector<std::string> read_fields(const std::string& path, std::size_t count) {
     return retrying([&] { return read_fields_once(path, count); });

@@ -52,6 +52,8 @@ void remove_leftover_temporaries(const std::string& target);
 
 // Makes the last rename in a file's folder durable.
 void sync_folder_of(const std::string& path);
+// The folder a path is in ("." for a bare name).
+std::string folder_of(const std::string& path);
 
 // The file a path names, through any links; the path itself when it names
 // nothing yet.

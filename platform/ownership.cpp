@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/error.hpp"
+#include "platform/files.hpp"
 
 namespace orv::platform {
 namespace {
@@ -19,24 +20,18 @@ bool needs_change(int fd, uid_t uid, gid_t gid) {
     return ::geteuid() == 0 && ::fstat(fd, &made) == 0 && (made.st_uid != uid || made.st_gid != gid);
 }
 
-std::string folder_holding(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 bool give_to_folder_owner(int fd, const std::string& path) {
     struct stat owner {};
-    if (::geteuid() != 0 || ::stat(folder_holding(path).c_str(), &owner) != 0) return true;
+    if (::geteuid() != 0 || ::stat(folder_of(path).c_str(), &owner) != 0) return true;
     return !needs_change(fd, owner.st_uid, owner.st_gid) || ::fchown(fd, owner.st_uid, owner.st_gid) == 0;
 }
 
 bool give_path_to_folder_owner(const std::string& path) {
     struct stat owner {
     }, made{};
-    if (::geteuid() != 0 || ::stat(folder_holding(path).c_str(), &owner) != 0 || ::lstat(path.c_str(), &made) != 0)
+    if (::geteuid() != 0 || ::stat(folder_of(path).c_str(), &owner) != 0 || ::lstat(path.c_str(), &made) != 0)
         return true;
     return (made.st_uid == owner.st_uid && made.st_gid == owner.st_gid) ||
            ::lchown(path.c_str(), owner.st_uid, owner.st_gid) == 0;

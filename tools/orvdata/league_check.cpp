@@ -32,25 +32,16 @@ struct Problems {
 
 // Packets waiting in an outbox, and since when the oldest waits.
 void check_outbox(const league::Link& link, long long now, Problems& problems) {
-    std::vector<std::string> names;
+    BoxPackets waiting;
     std::string why;
-    if (!platform::folder_names(link.outbox, names, why)) {
+    if (!packets_in(link.outbox, waiting, why)) {
         problems.add("link " + link.code + ": its outbox " + link.outbox + " cannot be read: " + why);
         return;
     }
-    std::size_t waiting = 0;
-    long long oldest = now;
-    for (const auto& name : names) {
-        if (!league::named_as_packet(name)) continue;
-        platform::EntryFacts facts;
-        if (!platform::entry_facts(link.outbox + "/" + name, facts, why)) continue;
-        ++waiting;
-        oldest = std::min(oldest, facts.modified);
-    }
-    if (waiting > 0 && now - oldest > a_day)
-        problems.add("link " + link.code + " (" + link.address + "): " + std::to_string(waiting) + " packets wait in " +
-                     link.outbox + ", the oldest for " + std::to_string((now - oldest) / 3600) +
-                     " hours: binkd does not deliver them");
+    if (waiting.count > 0 && now - waiting.oldest > a_day)
+        problems.add("link " + link.code + " (" + link.address + "): " + std::to_string(waiting.count) +
+                     " packets wait in " + link.outbox + ", the oldest for " +
+                     std::to_string((now - waiting.oldest) / 3600) + " hours: binkd does not deliver them");
 }
 
 // Folders others may write, a state or key that is not the folder's owner's.
@@ -89,22 +80,16 @@ void check_set_aside(const OpenLeague& open, Problems& problems) {
     std::set<std::string> seen;
     std::istringstream seen_lines(seen_text);
     for (std::string line; std::getline(seen_lines, line);) seen.insert(line);
-    std::vector<std::string> names;
-    if (!platform::folder_names(open.folder.set_aside(), names, why)) return;
     std::size_t count = 0;
     std::string latest, latest_reason, now_seen;
-    for (const auto& name : names) {
-        if (!name.ends_with(".why")) continue;
-        now_seen += name + "\n";
-        if (seen.contains(name)) continue;
-        std::string reason;
-        read_start(open.folder.set_aside() + "/" + name, 4096, reason, &why);
-        while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-        const std::string when = reason.substr(0, reason.find(' '));
+    for (const auto& entry : set_aside_entries(open.folder)) {
+        now_seen += entry.name + "\n";
+        if (seen.contains(entry.name)) continue;
+        const std::string when = entry.reason.substr(0, entry.reason.find(' '));
         ++count;
         if (when >= latest) {
             latest = when;
-            latest_reason = name.substr(0, name.size() - 4) + ": " + reason.substr(reason.find(' ') + 1);
+            latest_reason = entry.name + ": " + entry.reason.substr(entry.reason.find(' ') + 1);
         }
     }
     if (count > 0)

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "league/packet_frame.hpp"
+#include "platform/box_files.hpp"
 #include "platform/error.hpp"
 #include "platform/folders.hpp"
 #include "platform/system_log.hpp"
@@ -35,14 +36,16 @@ std::time_t utc_seconds(const std::string& time) {
 
 }  // namespace
 
-std::string utc_now() {
-    std::time_t now = std::time(nullptr);
+std::string utc_text(long long seconds) {
+    const auto when = static_cast<std::time_t>(seconds);
     std::tm t{};
-    ::gmtime_r(&now, &t);
+    ::gmtime_r(&when, &t);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &t);
     return text;
 }
+
+std::string utc_now() { return utc_text(std::time(nullptr)); }
 
 long long seconds_between(const std::string& earlier, const std::string& later) {
     return static_cast<long long>(utc_seconds(later)) - static_cast<long long>(utc_seconds(earlier));
@@ -128,6 +131,37 @@ bool queue_pending(OpenLeague& open) {
         }
     }
     return (!changed || save_league(open)) && sound;
+}
+
+bool packets_in(const std::string& box, BoxPackets& packets, std::string& why) {
+    packets = {};
+    std::vector<std::string> names;
+    if (!platform::folder_names(box, names, why)) return false;
+    for (const auto& name : names) {
+        if (!league::named_as_packet(name)) continue;
+        ++packets.count;
+        platform::EntryFacts facts;
+        std::string ignored;
+        if (platform::entry_facts(box + "/" + name, facts, ignored) &&
+            (packets.oldest == 0 || facts.modified < packets.oldest))
+            packets.oldest = facts.modified;
+    }
+    return true;
+}
+
+std::vector<SetAsideEntry> set_aside_entries(const league::LeagueFolder& folder) {
+    std::vector<SetAsideEntry> entries;
+    std::vector<std::string> names;
+    std::string why;
+    if (!platform::folder_names(folder.set_aside(), names, why)) return entries;
+    for (const auto& name : names) {
+        if (!name.ends_with(".why")) continue;
+        SetAsideEntry entry{name.substr(0, name.size() - 4), {}};
+        read_start(folder.set_aside() + "/" + name, 4096, entry.reason, &why);
+        while (!entry.reason.empty() && entry.reason.back() == '\n') entry.reason.pop_back();
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 std::string terminal_lines(const std::string& text) {

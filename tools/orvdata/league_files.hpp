@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "league/league_state.hpp"
 #include "league/member_list.hpp"
@@ -18,8 +19,10 @@ struct OpenLeague {
     league::LeagueState state;
 };
 
-// The time now, UTC, as a snapshot holds it.
+// The time now, UTC, as a snapshot holds it; and a time in seconds since
+// the epoch the same way.
 std::string utc_now();
+std::string utc_text(long long seconds);
 // Seconds from one such time to another.
 long long seconds_between(const std::string& earlier, const std::string& later);
 
@@ -39,6 +42,21 @@ bool queue_packet(const league::Link& link, const std::string& bytes, std::strin
 // Queues to every link what it has not had yet (the member list, this
 // board's latest snapshot) and saves what was queued.
 bool queue_pending(OpenLeague& open);
+
+// The packets waiting in a box: how many, and when the oldest came (seconds
+// since the epoch; 0 for none). False, with the reason, when the box cannot
+// be read.
+struct BoxPackets {
+    std::size_t count = 0;
+    long long oldest = 0;
+};
+bool packets_in(const std::string& box, BoxPackets& packets, std::string& why);
+
+// What set-aside/ holds: each packet's name and the reason beside it.
+struct SetAsideEntry {
+    std::string name, reason;
+};
+std::vector<SetAsideEntry> set_aside_entries(const league::LeagueFolder& folder);
 
 // A line for the sysop, on standard error and in the system log.
 void tell_sysop(const std::string& line);

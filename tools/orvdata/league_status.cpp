@@ -1,14 +1,11 @@
 #include "tools/orvdata/league_status.hpp"
 
-#include <ctime>
 #include <iostream>
 #include <sstream>
 
 #include "league/importer.hpp"
 #include "league/packet_frame.hpp"
-#include "platform/box_files.hpp"
 #include "tools/orvdata/league_files.hpp"
-#include "tools/orvdata/whole_files.hpp"
 
 namespace orv::orvdata {
 namespace {
@@ -28,29 +25,12 @@ std::string duration(long long seconds) {
     return std::to_string(seconds / 86400) + " days";
 }
 
-std::size_t packets_in(const std::string& box, long long* oldest = nullptr) {
-    std::vector<std::string> names;
+// What a box holds, for the status: none when it cannot be read.
+BoxPackets box(const std::string& path) {
+    BoxPackets packets;
     std::string why;
-    if (!platform::folder_names(box, names, why)) return 0;
-    std::size_t count = 0;
-    for (const auto& name : names) {
-        if (!league::named_as_packet(name)) continue;
-        ++count;
-        platform::EntryFacts facts;
-        if (oldest && platform::entry_facts(box + "/" + name, facts, why) && (*oldest == 0 || facts.modified < *oldest))
-            *oldest = facts.modified;
-    }
-    return count;
-}
-
-// A time in seconds since the epoch as a snapshot holds it.
-std::string utc_text(long long seconds) {
-    std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    ::gmtime_r(&t, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
+    packets_in(path, packets, why);
+    return packets;
 }
 
 }  // namespace
@@ -102,28 +82,17 @@ int league_status(const std::string& door_folder) {
         out << "\n";
     }
     for (const auto& link : s.links) {
-        long long oldest = 0;
-        const std::size_t waiting = packets_in(link.outbox, &oldest);
-        out << "link " << link.code << " (" << link.address << "): " << waiting << " waiting to be sent";
-        if (waiting > 0) out << " (the oldest since " << utc_text(oldest) << ", " << age(utc_text(oldest), now) << ")";
-        out << ", " << packets_in(link.inbox) << " received and not yet read\n";
+        const BoxPackets waiting = box(link.outbox);
+        out << "link " << link.code << " (" << link.address << "): " << waiting.count << " waiting to be sent";
+        if (waiting.count > 0)
+            out << " (the oldest since " << utc_text(waiting.oldest) << ", " << age(utc_text(waiting.oldest), now)
+                << ")";
+        out << ", " << box(link.inbox).count << " received and not yet read\n";
     }
-    std::vector<std::string> names;
-    std::string why;
-    if (platform::folder_names(open.folder.set_aside(), names, why)) {
-        std::size_t count = 0;
-        for (const auto& name : names) {
-            if (!name.ends_with(".why")) continue;
-            std::string reason;
-            read_start(open.folder.set_aside() + "/" + name, 4096, reason, &why);
-            if (!reason.empty() && reason.back() == '\n') reason.pop_back();
-            if (count++ == 0) out << "set aside in " << open.folder.set_aside() << ":\n";
-            out << "  " << name.substr(0, name.size() - 4) << ": " << reason << "\n";
-        }
-        if (count == 0) out << "nothing set aside\n";
-    } else {
-        out << "nothing set aside\n";
-    }
+    const auto aside = set_aside_entries(open.folder);
+    if (aside.empty()) out << "nothing set aside\n";
+    else out << "set aside in " << open.folder.set_aside() << ":\n";
+    for (const auto& entry : aside) out << "  " << entry.name << ": " << entry.reason << "\n";
     std::cout << terminal_lines(out.str());
     return 0;
 }
