@@ -304,7 +304,10 @@ try:
     raw.read_until(b"Do you want color graphics?")
     raw.send(b"y\r")
     raw.read_until(b"By what shalt thou be known?")
-    raw.send(b"x" * (1 << 20))
+    try:
+        raw.send(b"x" * (1 << 20))
+    except OSError:
+        pass  # the server may close the connection before the frame is all sent
     time.sleep(0.2)
     raw.close()
     closed = time.time()
