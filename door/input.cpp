@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "door/call_time.hpp"
+#include "door/charset.hpp"
 #include "door/ending.hpp"
 #include "door/link.hpp"
 #include "door/output.hpp"
@@ -29,8 +30,10 @@ struct Block {
 // What the caller has typed ahead and the line holds now, in one piece.
 std::string take_line_bytes(Link& link) {
     if (!link.input.line_unread.empty()) return std::exchange(link.input.line_unread, {});
-    // The keys terminals send as escape sequences, as the keypad's digits.
-    return decode_terminal_keys(link.input.escape_held, link.line->read_waiting());
+    // The terminal's characters as the game's bytes, and the keys terminals
+    // send as escape sequences as the keypad's digits.
+    std::string typed = from_terminal(link.state.charset, link.input.character_held, link.line->read_waiting());
+    return decode_terminal_keys(link.input.escape_held, typed);
 }
 
 // What comes next: stacked replies, else one key the sysop typed, else what

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "door/charset.hpp"
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "platform/devices.hpp"
@@ -39,8 +40,19 @@ struct DoorState {
     double speed_override = 0;
     // The command line gave a node number; a drop file's node does not count then.
     bool node_given = false;
-    // The drop file named on the command line (/D=path, -d path), in its own case.
+    // The drop file named on the command line (/D=path, -d path), in its own
+    // case; a folder names the one drop file in it.
     std::string drop_file_override;
+    // BBSDEV_DRP named the drop file, which is read as BBSDEV.DRP then.
+    bool drop_file_from_environment = false;
+    // The caller's terminal's character set; the command line's choice
+    // holds over the drop file's.
+    Charset charset = Charset::cp437;
+    bool charset_given = false;
+    // The map window in words, without colour, for a screen reader.
+    bool plain = false;
+    // The host's access level for the caller, where its drop file says one.
+    std::string access_level;
     StartupStep step = StartupStep::none;
     bool ports_chosen = false;
     // An exit message is on its way: no time warning may follow it.
@@ -63,6 +75,8 @@ struct InputState {
     std::string line_unread;
     // An escape sequence the line has begun and not yet finished.
     std::string escape_held;
+    // A character of the terminal's set the line has begun and not yet finished.
+    std::string character_held;
     double idle_deadline = 0;
     // Keys read from the local keyboard while watching for the hot keys.
     std::deque<std::string> typed_keys;

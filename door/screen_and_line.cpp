@@ -21,7 +21,8 @@ void send_bytes(Link& link, std::string_view bytes) {
     double stall = 60 * numeric_value(link.config.idle_minutes_text);
     double deadline = link.timing.clock_running ? seconds_until_past(link, link.timing.call_end) : -1;
     link.line->set_write_limits(deadline, stall > 0 ? stall : -1);
-    link.line->write(bytes);
+    if (link.state.charset == Charset::cp437) link.line->write(bytes);
+    else link.line->write(to_terminal(link.state.charset, bytes));
 }
 
 void set_colours(Link& link) {

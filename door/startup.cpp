@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "door/call_time.hpp"
+#include "door/charset.hpp"
 #include "door/door_def_check.hpp"
 #include "door/drop_file.hpp"
 #include "door/start_decision.hpp"
@@ -15,6 +16,7 @@
 #include "door/text.hpp"
 #include "platform/error.hpp"
 #include "platform/files.hpp"
+#include "platform/folders.hpp"
 
 namespace orv::door {
 namespace {
@@ -69,7 +71,10 @@ void take_drop_file(Link& link, const DropFile& drop) {
     if (drop.line == DropFile::Line::handed_terminal || drop.line == DropFile::Line::handed_telnet)
         in.handle_kind = link.devices.handle_kind(drop.handle);
     if (is_sysop_call(drop)) in.carrier_at_probe = link.devices.probe_carrier(link.config.com_port);
+    in.drop.minutes_left = minutes_allowed(drop, link.clock.local_now(), link.clock.utc_offset_minutes());
     StartDecision decision = decide_start(in);
+    if (drop.charset && !link.state.charset_given) link.state.charset = *drop.charset;
+    link.state.access_level = drop.access_level;
 
     link.caller = decision.caller;
     link.state.node_text = decision.node_text;
@@ -85,12 +90,26 @@ void take_drop_file(Link& link, const DropFile& drop) {
     link.state.step = StartupStep::none;
 }
 
-std::string drop_file_path(Link& link) { return platform::find_any_case(link.path(link.config.drop_file_path)); }
+// The file named, found in any case; a folder names the one drop file in it.
+std::string drop_file_path(Link& link) {
+    std::string path = platform::find_any_case(link.path(link.config.drop_file_path));
+    return platform::is_folder(path) ? drop_file_in_folder(path) : path;
+}
+
+// BBSDEV.DRP when its variable named the file, else as the name says.
+const DropFormat& drop_format(Link& link, const std::string& path) {
+    return link.state.drop_file_from_environment ? bbsdev_format() : drop_format_for(path);
+}
+
+DropFile read_named_drop_file(Link& link) {
+    const std::string path = drop_file_path(link);
+    return drop_format(link, path).read(path);
+}
 
 // `early` is the drop file as read before the console step, if it was.
 void read_drop_file(Link& link, const std::optional<DropFile>& early) {
     link.state.step = StartupStep::drop_file;
-    take_drop_file(link, early ? *early : drop_format_for(link.config.drop_file_path).read(drop_file_path(link)));
+    take_drop_file(link, early ? *early : read_named_drop_file(link));
 }
 
 // A drop file whose line may be the door's own standard streams is read
@@ -98,10 +117,11 @@ void read_drop_file(Link& link, const std::optional<DropFile>& early) {
 // as a stdio port does. Any failure to read it is the drop-file step's to
 // report.
 std::optional<DropFile> read_drop_file_early(Link& link) {
-    const DropFormat& format = drop_format_for(link.config.drop_file_path);
-    if (!format.read_early) return std::nullopt;
     try {
-        return format.read(drop_file_path(link));
+        const std::string path = drop_file_path(link);
+        const DropFormat& format = drop_format(link, path);
+        if (!format.read_early) return std::nullopt;
+        return format.read(path);
     } catch (const platform::DoorError&) {
         return std::nullopt;
     }
@@ -126,7 +146,33 @@ void open_console(Link& link, bool want_terminal) {
     link.console = link.devices.open_console();
 }
 
+// --charset SET or --charset=SET at `i` (moved past its value); none for
+// any other argument or an unknown set, which the door's command line
+// refuses before a call starts.
+std::optional<Charset> charset_option(const std::vector<std::string>& arguments, std::size_t& i) {
+    const std::string& argument = arguments[i];
+    if (argument.starts_with("--charset=")) return charset_named(argument.substr(10));
+    if (argument != "--charset" || i + 1 >= arguments.size()) return std::nullopt;
+    return charset_named(arguments[++i]);
+}
+
 }  // namespace
+
+std::string door_option_problem(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--charset" || argument.starts_with("--charset=")) {
+            const bool has_value = argument != "--charset" || i + 1 < arguments.size();
+            if (!has_value || !charset_option(arguments, i)) return "orvdoor: --charset takes cp437, utf-8 or ascii";
+        } else if (argument == "--drop-file" && i + 1 >= arguments.size()) {
+            return "orvdoor: --drop-file needs the drop file or its folder";
+        } else if (i == 0 && argument.starts_with("--") && argument != "--plain" && argument != "--drop-file" &&
+                   !argument.starts_with("--drop-file=")) {
+            return "orvdoor: " + argument + " is no option of the door";
+        }
+    }
+    return {};
+}
 
 void capitalise_name(std::string& name) {
     bool in_word = false;
@@ -147,8 +193,14 @@ void read_command_line(Link& link) {
         const std::string& argument = link.arguments[i];
         if (argument.size() > 3 && (argument.starts_with("/D=") || argument.starts_with("/d=")))
             link.state.drop_file_override = argument.substr(3);
-        else if (argument == "-d" && i + 1 < link.arguments.size()) link.state.drop_file_override = link.arguments[++i];
-        else rest.push_back(argument);
+        else if ((argument == "-d" || argument == "--drop-file") && i + 1 < link.arguments.size())
+            link.state.drop_file_override = link.arguments[++i];
+        else if (argument.starts_with("--drop-file=")) link.state.drop_file_override = argument.substr(12);
+        else if (argument == "--plain") link.state.plain = true;
+        else if (auto set = charset_option(link.arguments, i)) {
+            link.state.charset = *set;
+            link.state.charset_given = true;
+        } else rest.push_back(argument);
     }
     std::string line;
     for (const auto& argument : rest) line += (line.empty() ? "" : " ") + argument;
@@ -173,6 +225,11 @@ void start_door(Link& link) {
     read_command_line(link);
     read_configuration(link);
     if (!link.state.drop_file_override.empty()) link.config.drop_file_path = link.state.drop_file_override;
+    // A host that writes BBSDEV.DRP names it in the environment, over the rest.
+    if (std::string named = link.devices.environment("BBSDEV_DRP"); !named.empty()) {
+        link.config.drop_file_path = named;
+        link.state.drop_file_from_environment = true;
+    }
     auto early = read_drop_file_early(link);
     open_console(link, !link.devices.is_stdio(link.config.com_port) && !uses_stdio(link, early) &&
                            !line_is_own_terminal(link, early));

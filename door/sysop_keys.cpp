@@ -138,12 +138,15 @@ void chat(Link& link) {
         if (!link.input.line_unread.empty()) {
             byte = static_cast<unsigned char>(link.input.line_unread[0]);
             link.input.line_unread.erase(0, 1);
-        } else {
-            byte = link.line->read_byte();
+        } else if ((byte = link.line->read_byte()) >= 0) {
+            // A character of a UTF-8 terminal comes a byte at a time.
+            bytes =
+                from_terminal(link.state.charset, link.input.character_held, std::string(1, static_cast<char>(byte)));
+            if (bytes.empty()) continue;
         }
-        if (byte >= 0) {
+        if (byte >= 0 && bytes.empty()) {
             bytes.assign(1, static_cast<char>(byte));
-        } else {
+        } else if (byte < 0) {
             check_carrier(link);
             auto key = link.console->read_key();
             if (key && key->hot != platform::HotKey::none) {

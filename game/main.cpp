@@ -11,11 +11,13 @@
 #include "combat/call.hpp"
 #include "orvanth_version.hpp"
 #include "game/run_call.hpp"
+#include "door/startup.hpp"
 
 namespace {
 
 const char* const usage_text =
     "usage: orvdoor [--dir DOOR_FOLDER] [NODE] [/C | /C=SPEED] [/D=DROP_FILE | -d DROP_FILE]\n"
+    "               [--charset cp437|utf-8|ascii] [--plain]\n"
     "       orvdoor --help | --version\n"
     "Runs one call of the Orvanth door in its door folder (the current folder\n"
     "unless --dir names one), which holds DOOR.DEF, the drop file it names,\n"
@@ -25,7 +27,12 @@ const char* const usage_text =
     "  /C             open the line at 19200 bit/s\n"
     "  /C=SPEED       open the line at SPEED bit/s\n"
     "  /D=DROP_FILE   the drop file, in place of the one DOOR.DEF names\n"
-    "  -d DROP_FILE   the same\n"
+    "  -d DROP_FILE   the same; --drop-file DROP_FILE too. A folder names the\n"
+    "                 one drop file in it, whatever its case\n"
+    "  --charset SET  the caller's terminal's characters: cp437 (as the game\n"
+    "                 writes them), utf-8, or ascii look-alikes\n"
+    "  --plain        the map window in words and no colour, for a screen reader\n"
+    "A host that writes BBSDEV.DRP names it in the BBSDEV_DRP variable.\n"
     "See orvdoor(6).\n";
 
 // --dir FOLDER or --dir=FOLDER, anywhere on the line, taken out of it like
@@ -61,19 +68,17 @@ int main(int argc, char** argv) {
         std::cout << "orvdoor " << orv::version << "\n";
         return 0;
     }
-    if (first.starts_with("--") && first != "--dir" && !first.starts_with("--dir=")) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto folder = take_folder(arguments);
+    std::string problem = folder ? orv::door::door_option_problem(arguments) : std::string();
+    if (!folder || !problem.empty()) {
+        if (!problem.empty()) std::cerr << problem << "\n";
         std::cerr << usage_text;
         return 2;
     }
     orv::platform::SystemDevices devices;
     orv::platform::SystemClock clock;
     orv::player::SeededRandom dice(orv::player::call_seed(orv::platform::seconds_of_day(clock.local_now())));
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    auto folder = take_folder(arguments);
-    if (!folder) {
-        std::cerr << usage_text;
-        return 2;
-    }
     orv::combat::Call call(devices, clock, dice, *folder, std::move(arguments));
     return static_cast<int>(orv::game::run_call(call));
 }

@@ -16,12 +16,15 @@ public:
     virtual LocalTime local_now() = 0;
     // Seconds on a clock that never jumps and keeps counting past midnight.
     virtual double steady_seconds() = 0;
+    // How far local time is ahead of UTC now, in minutes.
+    virtual int utc_offset_minutes() = 0;
 };
 
 class SystemClock final : public Clock {
 public:
     LocalTime local_now() override;
     double steady_seconds() override;
+    int utc_offset_minutes() override;
 };
 
 }  // namespace orv::platform

@@ -48,6 +48,9 @@ public:
     virtual void log_failure(const std::string& message) = 0;
     // Sleeps briefly (the pause after the local-mode notice).
     virtual void pause(double seconds) = 0;
+    // A variable of the environment the host started the door in; empty
+    // when it is not set.
+    virtual std::string environment(const std::string& name) = 0;
 };
 
 class SystemDevices final : public Devices {
@@ -67,6 +70,7 @@ public:
     void report(const std::string& message) override;
     void log_failure(const std::string& message) override;
     void pause(double seconds) override;
+    std::string environment(const std::string& name) override;
 
 private:
     // The descriptors the caller's line came on, which standard error may share.

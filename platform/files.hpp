@@ -69,4 +69,8 @@ std::string absolute_path(const std::string& path);
 // path as given.
 std::string find_any_case(const std::string& path);
 
+// The names in a folder, "." and ".." left out, in no set order; none when
+// the path is no folder that can be read.
+std::vector<std::string> folder_entries(const std::string& folder);
+
 }  // namespace orv::platform

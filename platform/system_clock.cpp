@@ -17,4 +17,11 @@ double SystemClock::steady_seconds() {
     return std::chrono::duration<double>(since).count();
 }
 
+int SystemClock::utc_offset_minutes() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return static_cast<int>(parts.tm_gmtoff / 60);
+}
+
 }  // namespace orv::platform

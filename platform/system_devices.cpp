@@ -194,4 +194,6 @@ void SystemDevices::report(const std::string& message) {
 
 void SystemDevices::pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+std::string SystemDevices::environment(const std::string& name) { return environment_or(name.c_str(), ""); }
+
 }  // namespace orv::platform

@@ -24,8 +24,10 @@ class SettableClock final : public platform::Clock {
 public:
     platform::LocalTime now{1991, 12, 20, 14, 3, 22};
     double steady = 1000;
+    int offset_minutes = 0;
     platform::LocalTime local_now() override { return now; }
     double steady_seconds() override { return steady; }
+    int utc_offset_minutes() override { return offset_minutes; }
     void advance(double seconds);
     void set_time(int hour, int minute, int second);
 };
@@ -100,6 +102,11 @@ public:
     std::vector<std::string> system_log;
     void log_failure(const std::string& message) override { system_log.push_back(message); }
     void pause(double) override {}
+    std::map<std::string, std::string> variables;
+    std::string environment(const std::string& name) override {
+        auto found = variables.find(name);
+        return found == variables.end() ? std::string() : found->second;
+    }
 };
 
 platform::Key key(const std::string& bytes);
