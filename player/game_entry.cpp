@@ -106,7 +106,8 @@ int find_caller_slot(const PlayerCall& call) {
 
 void game_entry(PlayerCall& call) {
     door::send_text(call, "Do you want color graphics? <Y/N>");
-    call.output.colour_on = door::get_reply(call) == "Y";
+    // A screen reader speaks colour sequences as noise: plain mode has none.
+    call.output.colour_on = door::get_reply(call) == "Y" && !call.state.plain;
     // Held from before the look-up to the end of the call, so one caller on
     // two nodes cannot make two characters before either is saved.
     call.caller_lock = platform::FileLock::try_lock_transient(caller_lock_path(roster_path(call), caller_key(call)));

@@ -1,11 +1,15 @@
 #include "world/map_view.hpp"
 
+#include <string>
+#include <vector>
+
 #include "door/output.hpp"
 #include "door/text.hpp"
 #include "platform/files.hpp"
 #include "world/call.hpp"
 #include "world/champions_on_map.hpp"
 #include "world/tiles.hpp"
+#include "world/window_words.hpp"
 
 namespace orv::world {
 namespace {
@@ -30,7 +34,7 @@ void lay_overlay(Call& call) {
 
 char window_cell(Call& call, int row, int column, int sight) {
     const auto& me = call.player();
-    if (!inside_map(row, column)) return ' ';
+    if (!inside_map(row, column)) return call.state.plain ? '\0' : ' ';
     if (row == me.map_y && column == me.map_x) return 'P';
     char code = call.grid.tile_at(row, column);
     if (const Tile* tile = tile_for(code))
@@ -66,13 +70,19 @@ void show_map(Call& call) {
     int sight = player::roll(call, 1, 200);
     door::send_blank(call);
     call.output.text_colour = 11;
-    door::send_line(call, "#############");
+    std::vector<std::string> rows;
     for (int row = me.map_y - 3; row <= me.map_y + 3; ++row) {
-        std::string line = "#";
+        std::string line;
         for (int column = me.map_x - 5; column <= me.map_x + 5; ++column) line += window_cell(call, row, column, sight);
-        door::send_line(call, line + "#");
+        rows.push_back(std::move(line));
     }
-    door::send_line(call, "#############");
+    if (call.state.plain) {
+        for (const auto& line : window_in_words(rows)) door::send_line(call, line);
+    } else {
+        door::send_line(call, "#############");
+        for (const auto& line : rows) door::send_line(call, "#" + line + "#");
+        door::send_line(call, "#############");
+    }
     call.output.text_colour = 1;
     door::send_line(call, "World Co-ords");
     door::send_line(call, " X: " + door::plain_number(me.map_x) + " Y: " + door::plain_number(me.map_y));
