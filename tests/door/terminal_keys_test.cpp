@@ -43,28 +43,43 @@ TEST(TerminalKeys, ArrowsAndTheKeypadAreItsDigits) {
     EXPECT_EQ(decode_terminal_keys(held, "B"), "2");
 }
 
-// At the command prompt of a telnet caller an arrow walks as its digit
-// does: the same bytes to the caller, the same cell.
-TEST(TerminalKeys, AnArrowWalksAtTheCommandPrompt) {
-    std::string received[2];
-    int row[2];
-    const char* typed[] = {"8\r", "\x1b[A\r"};
-    for (int n = 0; n < 2; ++n) {
+// At the command prompt of a telnet caller each terminal's key walks as
+// its digit does: the same bytes to the caller, the same cell; an unknown
+// sequence before it is dropped whole.
+TEST(TerminalKeys, EachTerminalsKeysWalkAtTheCommandPrompt) {
+    struct Case {
+        const char* terminal;
+        std::string digit, sent;
+    } cases[] = {
+        {"xterm", "8", "\x1b[A"},
+        {"VT100", "2", "\x1bOB"},
+        {"SyncTERM End", "1", "\x1b[K"},
+        {"SyncTERM PgUp", "9", "\x1b[V"},
+        {"SyncTERM PgDn", "3", "\x1b[U"},
+        {"VT220 Home", "7", "\x1b[1~"},
+        {"Insert, then an arrow", "4", "\x1b[2~\x1b[D"},
+    };
+    auto walk = [](const std::string& typed, std::string& received) {
         Harness h;
         h.write_roster({{3, character("ME", "JOHN SMITH", 50, 50)}});
         auto& call = h.ready_call();
         player::load_roster(call);
         call.slot = 3;
         for (int r = 1; r <= 100; ++r) call.grid.set_row(r, std::string(100, ' '));
-        h.type(typed[n]);
+        h.type(typed + "\r");
         h.run_step([&] { game::command_prompt(call); });
-        received[n] = h.received();
-        row[n] = call.player().map_y;
+        received = h.received();
+        return std::pair{call.player().map_y, call.player().map_x};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        std::string by_digit, by_key;
+        const auto digit_cell = walk(c.digit, by_digit);
+        EXPECT_NE(digit_cell, std::pair(std::int16_t{50}, std::int16_t{50}));
+        EXPECT_EQ(walk(c.sent, by_key), digit_cell);
+        EXPECT_EQ(by_key, by_digit);
+        EXPECT_EQ(by_key.find("Pardon, sire?"), std::string::npos) << by_key;
     }
-    EXPECT_EQ(row[1], 49);
-    EXPECT_EQ(row[0], row[1]);
-    EXPECT_EQ(received[1], received[0]);
-    EXPECT_EQ(received[1].find("Pardon, sire?"), std::string::npos) << received[1];
 }
 
 }  // namespace

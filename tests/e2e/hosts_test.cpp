@@ -103,13 +103,28 @@ TEST_F(Hosts, EachSampleLinePlaysToCamp) {
                    {",", ""},
                    {"]", ""}}),
          "DOOR32.SYS", SocketDoorProcess::Handover::stdio},
+        {"Synchronet for screen readers",
+         words_of(
+             sample_line("synchronet/install-xtrn.ini", "cmd = /usr/games/orvdoor --dir /sbbs/xtrn/orvanth --plain"),
+             {{"%#", "/usr/games/orvdoor --dir " + door_folder.path() + " --plain 3"}, {"%n", nodes}}),
+         "door32.sys", SocketDoorProcess::Handover::door32},
+        {"WWIV",
+         words_of("/usr/games/orvdoor" + sample_line("wwiv/orvanth.txt", "    /usr/games/orvdoor"),
+                  {{"/wwiv/doors/orvanth", door_folder.path()}, {"%N", "3"}, {"%I", node.path()}}),
+         "chain.txt", SocketDoorProcess::Handover::raw_telnet},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.host);
         ASSERT_GE(c.words.size(), 2u);
         EXPECT_EQ(c.words[0], "/usr/games/orvdoor");  // the installed path, which a host's PATH may lack
+        std::vector<std::string> chain(31, "0");
+        chain[1] = "jsmith", chain[15] = "1800", chain[20] = "38400", chain[21] = "1";
+        std::string chain_text;
+        for (const auto& line : chain) chain_text += line + "\r\n";
         node.write(c.drop_file,
-                   door32(c.handover == SocketDoorProcess::Handover::door32 ? test::handed_socket_fd : -1));
+                   c.drop_file == "chain.txt"
+                       ? chain_text
+                       : door32(c.handover == SocketDoorProcess::Handover::door32 ? test::handed_socket_fd : -1));
         std::vector<std::string> arguments(c.words.begin() + 1, c.words.end());
         SocketDoorProcess door(ORVDOOR_PATH, host.path(), c.handover, arguments);
         play_to_camp(door, "Test BBS");
@@ -122,6 +137,62 @@ TEST_F(Hosts, EachSampleLinePlaysToCamp) {
     std::ifstream ini(std::string(SOURCE_DIR) + "/contrib/magicka/doors.ini");
     std::string entry((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_NE(entry.find("\nstdio = false\n"), std::string::npos);
+}
+
+// Each drop file today's hosts write, on a socket to Camp: BBSDEV.DRP named
+// by its variable with the socket or standard streams, DOOR.SYS and
+// CHAIN.TXT naming the port a telnet socket is on, and a node folder whose
+// one drop file is found whatever its case.
+TEST_F(Hosts, EachDropFileFormatPlaysToCamp) {
+    auto lines = [](std::vector<std::string> l) {
+        std::string text;
+        for (const auto& line : l) text += line + "\r\n";
+        return text;
+    };
+    auto bbsdev = [&](const std::string& type, const std::string& fd, const std::string& handle) {
+        return lines({"1.0", type, fd, handle, "k1", "80", "25", "Y", "N", "", "", "UTF-8", "en_GB", "Test host 1",
+                      "Test BBS", "Ada Lovelace", "20", "3", "N"});
+    };
+    std::vector<std::string> doorsys(52, "0"), chain(31, "0");
+    doorsys[0] = "COM1:", doorsys[1] = "38400", doorsys[2] = "8", doorsys[3] = "2", doorsys[9] = "Dora Sys";
+    doorsys[18] = "30", doorsys[35] = "dora";
+    chain[1] = "chainer", chain[2] = "Carl Chain", chain[15] = "1800", chain[20] = "38400", chain[21] = "1";
+    struct Case {
+        const char* what;
+        std::string file, text;
+        bool by_variable;
+        SocketDoorProcess::Handover handover;
+        std::string owner;  // as Herodb keeps it
+        std::string folder_argument;
+    } cases[] = {
+        {"BBSDEV.DRP on the socket", "BBSDEV.DRP",
+         bbsdev("socket", std::to_string(test::handed_socket_fd), "Zo\xC3\xAB"), true,
+         SocketDoorProcess::Handover::door32, "Zo\x89", ""},
+        {"BBSDEV.DRP on standard streams", "bbsdev.drp", bbsdev("stdio", "", "stdy"), true,
+         SocketDoorProcess::Handover::stdio, "stdy", ""},
+        {"DOOR.SYS", "DOOR.SYS", lines(doorsys), false, SocketDoorProcess::Handover::raw_telnet, "dora", ""},
+        {"CHAIN.TXT", "CHAIN.TXT", lines(chain), false, SocketDoorProcess::Handover::raw_telnet, "chainer", ""},
+        {"a node folder's door.sys", "door.sys", lines(doorsys), false, SocketDoorProcess::Handover::raw_telnet, "dora",
+         node.path()},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        node.write(c.file, c.text);
+        std::vector<std::string> arguments = {"--dir", door_folder.path(), "3"};
+        if (c.by_variable) ::setenv("BBSDEV_DRP", node.file(c.file).c_str(), 1);
+        else arguments.push_back("/D=" + (c.folder_argument.empty() ? node.file(c.file) : c.folder_argument));
+        {
+            SocketDoorProcess door(ORVDOOR_PATH, host.path(), c.handover, arguments);
+            play_to_camp(door, "Test BBS");
+        }
+        ::unsetenv("BBSDEV_DRP");
+        std::remove(node.file(c.file).c_str());
+        auto roster = player::read_roster_file(door_folder.file("Herodb")).slots;
+        EXPECT_TRUE(roster[1].owner_name.starts_with(c.owner + " ")) << roster[1].owner_name;
+        // A fresh player file for the next, who makes his GUEST again.
+        std::remove(door_folder.file("Herodb").c_str());
+        ASSERT_EQ(run_command("cd '" + door_folder.path() + "' && '" ROSTERINIT_PATH "'"), 0);
+    }
 }
 
 // systemd: the guest script on the socket, with the state and run-time

@@ -146,6 +146,7 @@ TEST(Install, SetupForAHost) {
         {"--time-limit 0", "--time-limit 0: give the minutes"},
         {"--time-limit 1441", "--time-limit 1441: give the minutes"},
         {"--time-limit 99999999999999999999", "--time-limit 99999999999999999999: give the minutes"},
+        {"--charset latin1", "--charset latin1: the door takes cp437, utf-8 or ascii"},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE("case " + std::to_string(&refusal - &refusals[0]));
@@ -159,19 +160,20 @@ TEST(Install, SetupForAHost) {
 }
 
 // The host line setup prints runs as printed, from any folder, for a folder
-// whose name holds a blank and a quote.
+// whose name holds a blank and a quote, with the callers' character set.
 TEST(Install, SetupsHostLineRunsAsPrinted) {
     test::TempFolder parent, elsewhere;
     const std::string folder = parent.file("door's folder");
     std::string said = output_of("cd '" + parent.path() +
                                  "' && '" ORVDATA_PATH
                                  "' setup --port COM1 --sysop 'Ada Lovelace' "
-                                 "--bbs 'Test BBS' \"./door's folder\"");
+                                 "--bbs 'Test BBS' --charset utf-8 \"./door's folder\"");
     const std::string marker = "drop file:\n  ";
     ASSERT_NE(said.find(marker), std::string::npos) << said;
     std::string line = said.substr(said.find(marker) + marker.size());
     line = line.substr(0, line.find('\n'));
     EXPECT_TRUE(line.starts_with("'/") || line.starts_with("/")) << line;  // the installed path, not a bare name
+    EXPECT_NE(line.find(" --charset utf-8 NODE "), std::string::npos) << line;
     line.replace(line.find("NODE"), 4, "1");
     line.replace(line.find("DROP_FILE"), 9, elsewhere.file("DORINFO1.DEF"));
     test::DoorFiles files;

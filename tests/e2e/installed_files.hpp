@@ -37,6 +37,7 @@ inline const std::vector<std::string> installed_files = {
     "usr/share/doc/orvanth/examples/world/dungeon.txt",
     "usr/share/doc/orvanth/examples/world/monsters.txt",
     "usr/share/doc/orvanth/examples/world/world.txt",
+    "usr/share/doc/orvanth/examples/wwiv/orvanth.txt",
     "usr/share/games/orvanth/dun1.dat",
     "usr/share/games/orvanth/map.dat",
     "usr/share/games/orvanth/mon.dat",

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "door/charset.hpp"
 #include "platform/error.hpp"
 #include "platform/files.hpp"
 #include "platform/folders.hpp"
@@ -91,6 +92,8 @@ std::string shell_word(const std::string& text) {
 std::string request_problem(const SetupRequest& request) {
     if (request.port != "COM0" && request.port != "COM1" && request.port != "COM2")
         return "--port " + request.port + ": the door takes COM0 (local play), COM1 or COM2";
+    if (!request.charset.empty() && !door::charset_named(request.charset))
+        return "--charset " + request.charset + ": the door takes cp437, utf-8 or ascii";
     auto blank = request.sysop.find(' ');
     if (blank == std::string::npos || blank == 0 || blank + 1 == request.sysop.size())
         return "--sysop \"" + request.sysop + "\": give a first and a last name, as \"FIRST LAST\"";
@@ -137,6 +140,11 @@ std::string data_problem(const std::string& name, const std::string& bytes) {
         if (code < 32 || code == 127) return "byte " + std::to_string(at + 1) + " is a control byte";
     }
     return {};
+}
+
+// The door's --charset for its command line, when the sysop chose a set.
+std::string charset_words(const SetupRequest& request) {
+    return request.charset.empty() ? std::string() : " --charset " + shell_word(request.charset);
 }
 
 // This program's own orvdoor when it is beside it, as installed; else the
@@ -217,12 +225,12 @@ int set_up_door_folder(const SetupRequest& request) {
         std::cout << "orvdata: wrote map.dat, dun1.dat, mon.dat, a fresh Herodb, and a DOOR.DEF and "
                   << request.drop_file << " for\nlocal play into " << folder << "\nStart a local game there with: cd "
                   << shell_word(platform::absolute_path(folder)) << " && " << shell_word(door_program(request.program))
-                  << " 1\n";
+                  << " 1" << charset_words(request) << "\n";
     } else {
         std::cout << "orvdata: wrote map.dat, dun1.dat, mon.dat, a fresh Herodb, and a DOOR.DEF for callers on "
                   << request.port << " into " << folder << "\nGive the host this command line, with its codes for the"
                   << " node and the drop file:\n  " << shell_word(door_program(request.program)) << " --dir "
-                  << shell_word(platform::absolute_path(folder)) << " NODE /D=DROP_FILE\n";
+                  << shell_word(platform::absolute_path(folder)) << charset_words(request) << " NODE /D=DROP_FILE\n";
     }
     return 0;
 }

@@ -13,6 +13,9 @@ struct SetupRequest {
     // The DOOR.DEF fields a sysop sets; COM0 is local play.
     std::string port = "COM0", sysop = "Local Sysop", bbs = "Orvanth BBS", drop_file = "DORINFO1.DEF";
     std::string idle_minutes = "5", time_limit = "60";
+    // The callers' terminals' character set, for the door's command line
+    // (DOOR.DEF has no field for it); empty: CP437, the door's own.
+    std::string charset;
     // orvdata's own path as started (argv[0]), to find the orvdoor beside it.
     std::string program;
 };

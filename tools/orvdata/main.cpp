@@ -40,7 +40,7 @@ const char* const usage_text =
     "           print a map file, or mon.dat, as text\n"
     "       orvdata setup [--force] [--parents] [--data FOLDER] [--port COM0|COM1|COM2]\n"
     "                     [--sysop \"FIRST LAST\"] [--bbs NAME] [--drop-file PATH]\n"
-    "                     [--idle MINUTES] [--time-limit MINUTES] DOOR_FOLDER\n"
+    "                     [--idle MINUTES] [--time-limit MINUTES] [--charset SET] DOOR_FOLDER\n"
     "           make a ready door folder: the game data, a fresh Herodb and a\n"
     "           DOOR.DEF; COM0 (the default) is local play, with a drop file\n"
     "       orvdata roster [--ansi | --html] HERODB\n"
@@ -149,6 +149,7 @@ int setup(int argc, char** argv, const std::string& program) {
                                      {"drop-file", required_argument, nullptr, 'D'},
                                      {"idle", required_argument, nullptr, 'i'},
                                      {"time-limit", required_argument, nullptr, 't'},
+                                     {"charset", required_argument, nullptr, 'c'},
                                      {nullptr, 0, nullptr, 0}};
     auto parsed = parse(argc, argv, options);
     if (!parsed || parsed->words.size() != 1) return usage();
@@ -168,6 +169,7 @@ int setup(int argc, char** argv, const std::string& program) {
         case 'D': request.drop_file = value; break;
         case 'i': request.idle_minutes = value; break;
         case 't': request.time_limit = value; break;
+        case 'c': request.charset = value; break;
         }
     }
     if (request.data_folder.empty()) request.data_folder = find_data_folder(program);
