@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "league/escaped_text.hpp"
-#include "league/packet_frame.hpp"
-#include "league/snapshot.hpp"
+#include "league/vocabulary.hpp"
 
 namespace orv::league {
 namespace {
@@ -14,13 +12,6 @@ constexpr std::string_view journal_magic = "orvanth-league-journal 1";
 const std::array<std::string, 4> outcome_words = {"tribute-taken", "tribute-paid", "champion-slain", "caller-slain"};
 
 }  // namespace
-
-bool is_date(std::string_view d) {
-    if (d.size() != 10 || d[2] != '-' || d[5] != '-') return false;
-    for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
-        if (d[i] < '0' || d[i] > '9') return false;
-    return true;
-}
 
 std::string outcome_word(Outcome outcome) { return outcome_words[static_cast<std::size_t>(outcome)]; }
 

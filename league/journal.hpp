@@ -24,8 +24,6 @@ struct Claim {
 };
 
 std::string outcome_word(Outcome outcome);
-// A date as the door keeps it, "mm-dd-yyyy".
-bool is_date(std::string_view text);
 // A claim as a line (without its LF), and back; false for a line that is
 // not one.
 std::string claim_line(const Claim& claim);

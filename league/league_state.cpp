@@ -1,6 +1,6 @@
 #include "league/league_state.hpp"
 
-#include "league/escaped_text.hpp"
+#include "league/vocabulary.hpp"
 #include "league/member_list.hpp"
 #include "league/packet_frame.hpp"
 #include "league/snapshot.hpp"
@@ -12,13 +12,6 @@ constexpr std::string_view state_magic = "orvanth-league-state 1";
 constexpr std::size_t gaps_kept = 8;
 
 std::string number(std::uint64_t n) { return std::to_string(n); }
-
-bool unsigned_word(std::string_view word, std::uint64_t& value) {
-    std::int64_t n = 0;
-    if (!read_number(word, n)) return false;
-    value = static_cast<std::uint64_t>(n);
-    return true;
-}
 
 }  // namespace
 
@@ -116,7 +109,7 @@ bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
     // A packet kept whole: its length, then its bytes.
     auto kept = [&](std::string_view length, std::string& out) {
         std::uint64_t size = 0;
-        if (!unsigned_word(length, size) || size > packet_limit || size > bytes.size() - at) return false;
+        if (!read_unsigned(length, size) || size > packet_limit || size > bytes.size() - at) return false;
         out = std::string(bytes.substr(at, size));
         at += size;
         return true;
@@ -132,22 +125,22 @@ bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
             s.board = std::string(w[1]);
         } else if (key == "coordinator-key" && w.size() == 2 && is_public_key(w[1])) {
             s.coordinator_key = std::string(w[1]);
-        } else if (key == "next-sequence" && w.size() == 2 && unsigned_word(w[1], s.next_sequence)) {
+        } else if (key == "next-sequence" && w.size() == 2 && read_unsigned(w[1], s.next_sequence)) {
         } else if (key == "exported" && w.size() == 2 && is_utc_time(w[1])) {
             s.exported = std::string(w[1]);
         } else if (key == "link" && w.size() == 7 && is_board_code(w[1]) && is_ftn_address(w[2])) {
             Link l{std::string(w[1]), std::string(w[2]), {}, {}};
-            if (!unescaped(w[3], l.outbox) || !unescaped(w[4], l.inbox) || !unsigned_word(w[5], l.snapshot_queued) ||
-                !unsigned_word(w[6], l.list_queued))
+            if (!unescaped(w[3], l.outbox) || !unescaped(w[4], l.inbox) || !read_unsigned(w[5], l.snapshot_queued) ||
+                !read_unsigned(w[6], l.list_queued))
                 return false;
             s.links.push_back(std::move(l));
         } else if (key == "slot" && w.size() == 7) {
             SlotIdentity slot;
             std::uint64_t n = 0;
             std::int64_t experience = 0;
-            if (!unsigned_word(w[1], n) || n < 1 || n > 10 || !unsigned_word(w[2], slot.generation) ||
+            if (!read_unsigned(w[1], n) || n < 1 || n > 10 || !read_unsigned(w[2], slot.generation) ||
                 !unescaped(w[3], slot.name) || (w[4] != "alive" && w[4] != "slain") ||
-                !read_number(w[5], experience, true) || !unsigned_word(w[6], slot.season_began))
+                !read_number(w[5], experience, true) || !read_unsigned(w[6], slot.season_began))
                 return false;
             slot.slot = static_cast<int>(n);
             slot.slain = w[4] == "slain";
@@ -155,13 +148,13 @@ bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
             s.slots.push_back(std::move(slot));
         } else if (key == "heard" && w.size() >= 5 && is_board_code(w[1]) && is_utc_time(w[3])) {
             Heard& h = s.heard[std::string(w[1])];
-            if (!unsigned_word(w[2], h.last) || !unsigned_word(w[4], h.missing)) return false;
+            if (!read_unsigned(w[2], h.last) || !read_unsigned(w[4], h.missing)) return false;
             h.when = std::string(w[3]);
             for (std::size_t i = 5; i < w.size(); ++i) {
                 auto dash = w[i].find('-');
                 std::uint64_t first = 0, last = 0;
-                if (dash == std::string_view::npos || !unsigned_word(w[i].substr(0, dash), first) ||
-                    !unsigned_word(w[i].substr(dash + 1), last))
+                if (dash == std::string_view::npos || !read_unsigned(w[i].substr(0, dash), first) ||
+                    !read_unsigned(w[i].substr(dash + 1), last))
                     return false;
                 h.gaps.push_back({first, last});
             }
@@ -171,12 +164,12 @@ bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
             s.claims[std::string(w[1])][claim.number] = std::move(claim);
         } else if (key == "sent" && w.size() == 3 && is_utc_time(w[2])) {
             std::uint64_t n = 0;
-            if (!unsigned_word(w[1], n)) return false;
+            if (!read_unsigned(w[1], n)) return false;
             s.claims_sent[n] = std::string(w[2]);
         } else if (key == "round-trip" && w.size() == 4 && is_board_code(w[1])) {
             std::uint64_t n = 0;
             std::int64_t seconds = 0;
-            if (!unsigned_word(w[2], n) || !read_number(w[3], seconds, true)) return false;
+            if (!read_unsigned(w[2], n) || !read_number(w[3], seconds, true)) return false;
             s.round_trips[std::string(w[1])] = {n, seconds};
         } else if (key == "members" && w.size() == 2) {
             if (!kept(w[1], s.members)) return false;

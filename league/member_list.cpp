@@ -2,20 +2,10 @@
 
 #include <cstdint>
 
-#include "league/escaped_text.hpp"
-#include "league/snapshot.hpp"
+#include "league/vocabulary.hpp"
 
 namespace orv::league {
-namespace {
-
-bool digits(std::string_view text) {
-    if (text.empty() || text.size() > 5) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const Board* MemberList::board(std::string_view code) const {
     for (const auto& b : boards)
@@ -27,31 +17,6 @@ Board* MemberList::board(std::string_view code) {
     for (auto& b : boards)
         if (b.code == code) return &b;
     return nullptr;
-}
-
-bool is_ftn_address(std::string_view text) {
-    auto at = text.find('@');
-    if (at != std::string_view::npos) {
-        std::string_view domain = text.substr(at + 1);
-        if (domain.empty() || domain.size() > 20) return false;
-        for (char c : domain)
-            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.')) return false;
-        text = text.substr(0, at);
-    }
-    auto colon = text.find(':'), slash = text.find('/');
-    if (colon == std::string_view::npos || slash == std::string_view::npos || slash < colon) return false;
-    std::string_view node = text.substr(slash + 1);
-    auto dot = node.find('.');
-    if (dot != std::string_view::npos && !digits(node.substr(dot + 1))) return false;
-    return digits(text.substr(0, colon)) && digits(text.substr(colon + 1, slash - colon - 1)) &&
-           digits(node.substr(0, dot));
-}
-
-bool is_public_key(std::string_view text) {
-    if (text.size() != 64) return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
 }
 
 std::string member_list_text(const MemberList& list) {

@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "league/packet_frame.hpp"
+#include "league/vocabulary.hpp"
 
 namespace orv::league {
-
-inline constexpr std::size_t board_name_limit = 40;
 
 struct Board {
     std::string code, address, name, public_key;  // the key as 64 hex digits
@@ -35,9 +34,5 @@ struct MemberList {
 
 std::string member_list_text(const MemberList& list);
 bool read_member_list(const Frame& frame, MemberList& list, std::string& problem);
-
-// An FTN address as binkd takes it: zone:net/node[.point][@domain].
-bool is_ftn_address(std::string_view text);
-bool is_public_key(std::string_view text);
 
 }  // namespace orv::league

@@ -1,5 +1,7 @@
 #include "league/packet_frame.hpp"
 
+#include "league/vocabulary.hpp"
+
 namespace orv::league {
 namespace {
 
@@ -11,17 +13,6 @@ int hex_value(char c) {
     return -1;
 }
 
-// The next line of `text` from `at`, without its LF; false at the end or when
-// the line has no LF.
-bool next_line(std::string_view text, std::size_t& at, std::string_view& line) {
-    if (at >= text.size()) return false;
-    auto end = text.find('\n', at);
-    if (end == std::string_view::npos) return false;
-    line = text.substr(at, end - at);
-    at = end + 1;
-    return true;
-}
-
 bool keyed(std::string_view line, std::string_view key, std::string_view& value) {
     if (line.size() <= key.size() + 1 || line.substr(0, key.size()) != key || line[key.size()] != ' ') return false;
     value = line.substr(key.size() + 1);
@@ -29,24 +20,6 @@ bool keyed(std::string_view line, std::string_view key, std::string_view& value)
 }
 
 }  // namespace
-
-bool is_board_code(std::string_view text) {
-    return text.size() == 3 && text[0] >= '1' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9' && text[2] >= '0' &&
-           text[2] <= '9';
-}
-
-bool read_number(std::string_view text, std::int64_t& value, bool negative) {
-    bool minus = negative && !text.empty() && text[0] == '-';
-    if (minus) text.remove_prefix(1);
-    if (text.empty() || text.size() > 18 || (text.size() > 1 && text[0] == '0')) return false;
-    std::int64_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    value = minus ? -n : n;
-    return true;
-}
 
 bool read_frame(std::string_view bytes, Frame& frame, std::string& problem) {
     if (bytes.size() > packet_limit) {
@@ -129,26 +102,6 @@ std::string signature_line(const std::array<unsigned char, signature_size>& sign
         line += hex_digits[byte & 15];
     }
     return line + "\n";
-}
-
-bool body_lines(std::string_view body, std::vector<std::vector<std::string_view>>& lines) {
-    lines.clear();
-    std::size_t at = 0;
-    std::string_view line;
-    while (next_line(body, at, line)) {
-        std::vector<std::string_view> words;
-        std::size_t start = 0;
-        for (;;) {
-            auto end = line.find(' ', start);
-            std::string_view word = line.substr(start, end == std::string_view::npos ? end : end - start);
-            if (word.empty()) return false;
-            words.push_back(word);
-            if (end == std::string_view::npos) break;
-            start = end + 1;
-        }
-        lines.push_back(std::move(words));
-    }
-    return at == body.size();
 }
 
 std::string packet_file_name(const PacketHeader& header) {

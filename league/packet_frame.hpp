@@ -47,15 +47,6 @@ std::string header_text(const PacketHeader& header);
 // The signature line that ends a packet.
 std::string signature_line(const std::array<unsigned char, signature_size>& signature);
 
-// A board's code: three digits, 100 to 999.
-bool is_board_code(std::string_view text);
-// A whole number of at most 18 digits, with a leading "-" where `negative`.
-bool read_number(std::string_view text, std::int64_t& value, bool negative = false);
-
-// The body's lines, each split into words at single blanks; false when a
-// line is empty or holds two blanks in a row.
-bool body_lines(std::string_view body, std::vector<std::vector<std::string_view>>& lines);
-
 // A snapshot's file name, "orv-101-42.snap", and a member list's,
 // "orv-list-7.list": unique by origin and number.
 std::string packet_file_name(const PacketHeader& header);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "league/escaped_text.hpp"
+#include "league/vocabulary.hpp"
 
 namespace orv::league {
 namespace {
@@ -71,31 +71,6 @@ bool read_character(const std::vector<std::string_view>& words, const std::strin
 }
 
 }  // namespace
-
-bool is_character_id(std::string_view id, std::string_view origin) {
-    if (id.size() < 7 || id.substr(0, 3) != origin || id[3] != '.') return false;
-    auto dot = id.find('.', 4);
-    if (dot == std::string_view::npos) return false;
-    std::int64_t slot = 0, generation = 0;
-    return read_number(id.substr(4, dot - 4), slot) && slot >= 1 && slot <= 10 &&
-           read_number(id.substr(dot + 1), generation) && generation >= 1;
-}
-
-bool is_season_id(std::string_view text) {
-    if (text.empty() || text.size() > 16) return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_'))
-            return false;
-    return true;
-}
-
-bool is_utc_time(std::string_view t) {
-    if (t.size() != 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t[19] != 'Z')
-        return false;
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
-        if (t[i] < '0' || t[i] > '9') return false;
-    return true;
-}
 
 std::string snapshot_text(const Snapshot& s) {
     std::string text = header_text({PacketKind::snapshot, s.origin, s.sequence});

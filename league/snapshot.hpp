@@ -20,12 +20,11 @@
 
 #include "league/journal.hpp"
 #include "league/packet_frame.hpp"
+#include "league/vocabulary.hpp"
 
 namespace orv::league {
 
 inline constexpr std::size_t realm_limit = 10;
-inline constexpr std::size_t league_name_limit = 40;
-inline constexpr std::size_t character_name_limit = 40;
 
 struct RealmCharacter {
     // "<board>.<slot>.<generation>": unique across boards, and across the
@@ -54,11 +53,5 @@ std::string snapshot_text(const Snapshot& snapshot);
 // Reads a framed snapshot's body; false with the reason when a line is
 // malformed or a value is more than the player file and the game allow.
 bool read_snapshot(const Frame& frame, Snapshot& snapshot, std::string& problem);
-
-// A character's identity, "<origin>.<slot 1-10>.<generation>", of `origin`.
-bool is_character_id(std::string_view id, std::string_view origin);
-// A season's id and a time as a snapshot holds them.
-bool is_season_id(std::string_view text);
-bool is_utc_time(std::string_view text);
 
 }  // namespace orv::league
