@@ -1,5 +1,7 @@
 #include "league/importer.hpp"
 
+#include <optional>
+
 #include "league/board_keys.hpp"
 #include "league/plausible.hpp"
 #include "league/snapshot.hpp"
@@ -11,10 +13,10 @@ Judgement verdict(Verdict v, const PacketHeader& header, std::string reason = {}
     return {v, std::move(reason), header};
 }
 
-Judgement import_member_list(std::string_view bytes, const Frame& frame, LeagueState& state) {
+// A member list whose signature holds: a newer serial of this league
+// replaces the list.
+Judgement judge_member_list(std::string_view bytes, const Frame& frame, LeagueState& state, const std::string&) {
     const MemberList list = current_list(state);
-    if (!signature_verifies(frame.signed_part, frame.signature, state.coordinator_key))
-        return verdict(Verdict::set_aside, frame.header, "a member list not signed by the coordinator's key");
     if (frame.header.number <= list.serial) return verdict(Verdict::dropped, frame.header);
     MemberList newer;
     std::string problem;
@@ -28,18 +30,12 @@ Judgement import_member_list(std::string_view bytes, const Frame& frame, LeagueS
     return verdict(Verdict::accepted, frame.header);
 }
 
-Judgement import_snapshot(std::string_view bytes, const Frame& frame, LeagueState& state, const std::string& now) {
+// A snapshot whose board's signature holds: a later one of an active
+// board, of this league and season, with only what its game can make,
+// becomes its board's realm.
+Judgement judge_snapshot(std::string_view bytes, const Frame& frame, LeagueState& state, const std::string& now) {
     const MemberList list = current_list(state);
     const std::string& origin = frame.header.origin;
-    if (origin == state.board) return verdict(Verdict::dropped, frame.header);
-    const Board* board = list.board(origin);
-    if (!board || !board->active)
-        return verdict(Verdict::set_aside, frame.header,
-                       "its origin " + origin + " is not an active board of the league");
-    // Nothing past the header is read before the signature holds.
-    if (!signature_verifies(frame.signed_part, frame.signature, board->public_key))
-        return verdict(Verdict::set_aside, frame.header,
-                       "its signature does not verify against board " + origin + "'s key");
     auto heard = state.heard.find(origin);
     if (heard != state.heard.end() && frame.header.number <= heard->second.last) {
         Judgement late = verdict(Verdict::dropped, frame.header);
@@ -73,6 +69,40 @@ Judgement import_snapshot(std::string_view bytes, const Frame& frame, LeagueStat
     return verdict(Verdict::accepted, frame.header);
 }
 
+using Judge = Judgement (*)(std::string_view bytes, const Frame& frame, LeagueState& state, const std::string& now);
+
+struct JudgeRow {
+    PacketKind kind;
+    Judge judge;
+};
+
+const JudgeRow judges[] = {
+    {PacketKind::snapshot, judge_snapshot},
+    {PacketKind::members, judge_member_list},
+};
+
+// The signer its kind names, checked before anything past the header is
+// read; none when it holds, else what becomes of the packet.
+std::optional<Judgement> signer_refuses(const Frame& frame, const LeagueState& state) {
+    const PacketKindRow& row = kind_row(frame.header.kind);
+    if (row.signer == Signer::coordinator) {
+        if (signature_verifies(frame.signed_part, frame.signature, state.coordinator_key)) return std::nullopt;
+        return verdict(Verdict::set_aside, frame.header,
+                       "a " + std::string(row.what) + " not signed by the coordinator's key");
+    }
+    const std::string& origin = frame.header.origin;
+    if (origin == state.board) return verdict(Verdict::dropped, frame.header);
+    const MemberList list = current_list(state);
+    const Board* board = list.board(origin);
+    if (!board || !board->active)
+        return verdict(Verdict::set_aside, frame.header,
+                       "its origin " + origin + " is not an active board of the league");
+    if (!signature_verifies(frame.signed_part, frame.signature, board->public_key))
+        return verdict(Verdict::set_aside, frame.header,
+                       "its signature does not verify against board " + origin + "'s key");
+    return std::nullopt;
+}
+
 }  // namespace
 
 void take_member_list(const std::string& bytes, const MemberList& list, LeagueState& state) {
@@ -96,8 +126,10 @@ Judgement import_packet(std::string_view bytes, LeagueState& state, const std::s
     Frame frame;
     std::string problem;
     if (!read_frame(bytes, frame, problem)) return verdict(Verdict::set_aside, frame.header, problem);
-    if (frame.header.kind == PacketKind::members) return import_member_list(bytes, frame, state);
-    return import_snapshot(bytes, frame, state, now);
+    if (auto refused = signer_refuses(frame, state)) return *refused;
+    for (const auto& row : judges)
+        if (row.kind == frame.header.kind) return row.judge(bytes, frame, state, now);
+    return verdict(Verdict::set_aside, frame.header, "its kind is judged by no rule of this board");
 }
 
 }  // namespace orv::league

@@ -88,98 +88,153 @@ std::string state_text(const LeagueState& s) {
     return text + "end\n";
 }
 
-bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
-    s = {};
-    problem = "it is not a league state this version wrote";
+namespace {
+
+// The state as it is read: the bytes, where the next line starts, and what
+// has been read of it.
+struct StateReader {
+    std::string_view bytes;
     std::size_t at = 0;
-    auto line = [&](std::vector<std::string_view>& words) {
-        auto end = bytes.find('\n', at);
-        if (end == std::string_view::npos) return false;
-        std::string_view text = bytes.substr(at, end - at);
-        at = end + 1;
-        words.clear();
-        for (std::size_t start = 0;;) {
-            auto blank = text.find(' ', start);
-            words.push_back(text.substr(start, blank == std::string_view::npos ? blank : blank - start));
-            if (blank == std::string_view::npos) break;
-            start = blank + 1;
-        }
-        return true;
-    };
+    LeagueState& s;
+
+    bool line(std::vector<std::string_view>& words) {
+        std::string_view text;
+        return next_line(bytes, at, text) && line_words(text, words);
+    }
     // A packet kept whole: its length, then its bytes.
-    auto kept = [&](std::string_view length, std::string& out) {
+    bool kept(std::string_view length, std::string& out) {
         std::uint64_t size = 0;
         if (!read_unsigned(length, size) || size > packet_limit || size > bytes.size() - at) return false;
         out = std::string(bytes.substr(at, size));
         at += size;
         return true;
-    };
-    std::vector<std::string_view> w;
-    if (!line(w) || w.size() != 2 || std::string(w[0]) + " " + std::string(w[1]) != state_magic) return false;
-    bool ended = false;
-    while (!ended && line(w)) {
-        const std::string_view key = w[0];
-        if (key == "end" && w.size() == 1) {
-            ended = true;
-        } else if (key == "board" && w.size() == 2 && is_board_code(w[1])) {
-            s.board = std::string(w[1]);
-        } else if (key == "coordinator-key" && w.size() == 2 && is_public_key(w[1])) {
-            s.coordinator_key = std::string(w[1]);
-        } else if (key == "next-sequence" && w.size() == 2 && read_unsigned(w[1], s.next_sequence)) {
-        } else if (key == "exported" && w.size() == 2 && is_utc_time(w[1])) {
-            s.exported = std::string(w[1]);
-        } else if (key == "link" && w.size() == 7 && is_board_code(w[1]) && is_ftn_address(w[2])) {
-            Link l{std::string(w[1]), std::string(w[2]), {}, {}};
-            if (!unescaped(w[3], l.outbox) || !unescaped(w[4], l.inbox) || !read_unsigned(w[5], l.snapshot_queued) ||
-                !read_unsigned(w[6], l.list_queued))
-                return false;
-            s.links.push_back(std::move(l));
-        } else if (key == "slot" && w.size() == 7) {
-            SlotIdentity slot;
-            std::uint64_t n = 0;
-            std::int64_t experience = 0;
-            if (!read_unsigned(w[1], n) || n < 1 || n > 10 || !read_unsigned(w[2], slot.generation) ||
-                !unescaped(w[3], slot.name) || (w[4] != "alive" && w[4] != "slain") ||
-                !read_number(w[5], experience, true) || !read_unsigned(w[6], slot.season_began))
-                return false;
-            slot.slot = static_cast<int>(n);
-            slot.slain = w[4] == "slain";
-            slot.experience = static_cast<int>(experience);
-            s.slots.push_back(std::move(slot));
-        } else if (key == "heard" && w.size() >= 5 && is_board_code(w[1]) && is_utc_time(w[3])) {
-            Heard& h = s.heard[std::string(w[1])];
-            if (!read_unsigned(w[2], h.last) || !read_unsigned(w[4], h.missing)) return false;
-            h.when = std::string(w[3]);
-            for (std::size_t i = 5; i < w.size(); ++i) {
-                auto dash = w[i].find('-');
-                std::uint64_t first = 0, last = 0;
-                if (dash == std::string_view::npos || !read_unsigned(w[i].substr(0, dash), first) ||
-                    !read_unsigned(w[i].substr(dash + 1), last))
-                    return false;
-                h.gaps.push_back({first, last});
-            }
-        } else if (key == "claimed" && w.size() == 14 && is_board_code(w[1])) {
-            Claim claim;
-            if (!read_claim(std::vector<std::string_view>(w.begin() + 2, w.end()), claim)) return false;
-            s.claims[std::string(w[1])][claim.number] = std::move(claim);
-        } else if (key == "sent" && w.size() == 3 && is_utc_time(w[2])) {
-            std::uint64_t n = 0;
-            if (!read_unsigned(w[1], n)) return false;
-            s.claims_sent[n] = std::string(w[2]);
-        } else if (key == "round-trip" && w.size() == 4 && is_board_code(w[1])) {
-            std::uint64_t n = 0;
-            std::int64_t seconds = 0;
-            if (!read_unsigned(w[2], n) || !read_number(w[3], seconds, true)) return false;
-            s.round_trips[std::string(w[1])] = {n, seconds};
-        } else if (key == "members" && w.size() == 2) {
-            if (!kept(w[1], s.members)) return false;
-        } else if (key == "realm" && w.size() == 3 && is_board_code(w[1])) {
-            if (!kept(w[2], s.realms[std::string(w[1])])) return false;
-        } else {
-            return false;
-        }
     }
-    if (!ended || at != bytes.size() || s.board.empty() || s.coordinator_key.empty() || s.members.empty()) {
+};
+
+using Words = std::vector<std::string_view>;
+
+bool take_link(const Words& w, StateReader& r) {
+    if (!is_board_code(w[1]) || !is_ftn_address(w[2])) return false;
+    Link l{std::string(w[1]), std::string(w[2]), {}, {}};
+    if (!unescaped(w[3], l.outbox) || !unescaped(w[4], l.inbox) || !read_unsigned(w[5], l.snapshot_queued) ||
+        !read_unsigned(w[6], l.list_queued))
+        return false;
+    r.s.links.push_back(std::move(l));
+    return true;
+}
+
+bool take_slot(const Words& w, StateReader& r) {
+    SlotIdentity slot;
+    std::uint64_t n = 0;
+    std::int64_t experience = 0;
+    if (!read_unsigned(w[1], n) || n < 1 || n > 10 || !read_unsigned(w[2], slot.generation) ||
+        !unescaped(w[3], slot.name) || (w[4] != "alive" && w[4] != "slain") || !read_number(w[5], experience, true) ||
+        !read_unsigned(w[6], slot.season_began))
+        return false;
+    slot.slot = static_cast<int>(n);
+    slot.slain = w[4] == "slain";
+    slot.experience = static_cast<int>(experience);
+    r.s.slots.push_back(std::move(slot));
+    return true;
+}
+
+bool take_heard(const Words& w, StateReader& r) {
+    if (!is_board_code(w[1]) || !is_utc_time(w[3])) return false;
+    Heard& h = r.s.heard[std::string(w[1])];
+    if (!read_unsigned(w[2], h.last) || !read_unsigned(w[4], h.missing)) return false;
+    h.when = std::string(w[3]);
+    for (std::size_t i = 5; i < w.size(); ++i) {
+        auto dash = w[i].find('-');
+        std::uint64_t first = 0, last = 0;
+        if (dash == std::string_view::npos || !read_unsigned(w[i].substr(0, dash), first) ||
+            !read_unsigned(w[i].substr(dash + 1), last))
+            return false;
+        h.gaps.push_back({first, last});
+    }
+    return true;
+}
+
+bool take_claimed(const Words& w, StateReader& r) {
+    Claim claim;
+    if (!is_board_code(w[1]) || !read_claim(Words(w.begin() + 2, w.end()), claim)) return false;
+    r.s.claims[std::string(w[1])][claim.number] = std::move(claim);
+    return true;
+}
+
+bool take_sent(const Words& w, StateReader& r) {
+    std::uint64_t n = 0;
+    if (!is_utc_time(w[2]) || !read_unsigned(w[1], n)) return false;
+    r.s.claims_sent[n] = std::string(w[2]);
+    return true;
+}
+
+bool take_round_trip(const Words& w, StateReader& r) {
+    std::uint64_t n = 0;
+    std::int64_t seconds = 0;
+    if (!is_board_code(w[1]) || !read_unsigned(w[2], n) || !read_number(w[3], seconds, true)) return false;
+    r.s.round_trips[std::string(w[1])] = {n, seconds};
+    return true;
+}
+
+// Each kind of line of the state: its key, how many words it has (the key
+// counted; at least that many where `more` allows further words), and how
+// it is taken in.
+struct StateKey {
+    std::string_view key;
+    std::size_t words;
+    bool more;
+    bool (*take)(const Words& w, StateReader& r);
+};
+
+// clang-format off
+const StateKey state_keys[] = {
+    {"board", 2, false, [](const Words& w, StateReader& r) {
+         r.s.board = std::string(w[1]);
+         return is_board_code(w[1]);
+     }},
+    {"coordinator-key", 2, false, [](const Words& w, StateReader& r) {
+         r.s.coordinator_key = std::string(w[1]);
+         return is_public_key(w[1]);
+     }},
+    {"next-sequence", 2, false, [](const Words& w, StateReader& r) { return read_unsigned(w[1], r.s.next_sequence); }},
+    {"exported", 2, false, [](const Words& w, StateReader& r) {
+         r.s.exported = std::string(w[1]);
+         return is_utc_time(w[1]);
+     }},
+    {"link", 7, false, take_link},
+    {"slot", 7, false, take_slot},
+    {"heard", 5, true, take_heard},
+    {"claimed", 14, false, take_claimed},
+    {"sent", 3, false, take_sent},
+    {"round-trip", 4, false, take_round_trip},
+    {"members", 2, false, [](const Words& w, StateReader& r) { return r.kept(w[1], r.s.members); }},
+    {"realm", 3, false, [](const Words& w, StateReader& r) {
+         return is_board_code(w[1]) && r.kept(w[2], r.s.realms[std::string(w[1])]);
+     }},
+};
+// clang-format on
+
+}  // namespace
+
+bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
+    s = {};
+    problem = "it is not a league state this version wrote";
+    StateReader reader{bytes, 0, s};
+    Words w;
+    if (!reader.line(w) || w.size() != 2 || std::string(w[0]) + " " + std::string(w[1]) != state_magic) return false;
+    bool ended = false;
+    while (!ended && reader.line(w)) {
+        if (w[0] == "end" && w.size() == 1) {
+            ended = true;
+            continue;
+        }
+        const StateKey* found = nullptr;
+        for (const auto& key : state_keys)
+            if (key.key == w[0]) found = &key;
+        if (!found || w.size() < found->words || (!found->more && w.size() != found->words) || !found->take(w, reader))
+            return false;
+    }
+    if (!ended || reader.at != bytes.size() || s.board.empty() || s.coordinator_key.empty() || s.members.empty()) {
         problem = "it is cut short or incomplete";
         return false;
     }

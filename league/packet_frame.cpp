@@ -1,5 +1,7 @@
 #include "league/packet_frame.hpp"
 
+#include <tuple>
+
 #include "league/vocabulary.hpp"
 
 namespace orv::league {
@@ -47,12 +49,12 @@ bool read_frame(std::string_view bytes, Frame& frame, std::string& problem) {
         problem = "it is not a league packet of this version";
         return false;
     }
-    if (!next_line(bytes, at, kind_line) || !keyed(kind_line, "kind", value) ||
-        (value != "snapshot" && value != "members")) {
+    const PacketKindRow* kind = nullptr;
+    if (!next_line(bytes, at, kind_line) || !keyed(kind_line, "kind", value) || !(kind = kind_named(value))) {
         problem = "its header names no kind of packet";
         return false;
     }
-    frame.header.kind = value == "snapshot" ? PacketKind::snapshot : PacketKind::members;
+    frame.header.kind = kind->kind;
     if (!next_line(bytes, at, origin_line) || !keyed(origin_line, "origin", value) || !is_board_code(value)) {
         problem = "its header names no origin";
         return false;
@@ -91,8 +93,8 @@ bool read_frame(std::string_view bytes, Frame& frame, std::string& problem) {
 }
 
 std::string header_text(const PacketHeader& header) {
-    return std::string(packet_magic) + "\nkind " + (header.kind == PacketKind::snapshot ? "snapshot" : "members") +
-           "\norigin " + header.origin + "\nnumber " + std::to_string(header.number) + "\n";
+    return std::string(packet_magic) + "\nkind " + std::string(kind_row(header.kind).word) + "\norigin " +
+           header.origin + "\nnumber " + std::to_string(header.number) + "\n";
 }
 
 std::string signature_line(const std::array<unsigned char, signature_size>& signature) {
@@ -105,16 +107,26 @@ std::string signature_line(const std::array<unsigned char, signature_size>& sign
 }
 
 std::string packet_file_name(const PacketHeader& header) {
-    if (header.kind == PacketKind::members) return "orv-list-" + std::to_string(header.number) + ".list";
-    return "orv-" + header.origin + "-" + std::to_string(header.number) + ".snap";
+    const PacketKindRow& row = kind_row(header.kind);
+    std::string name = "orv-";
+    name += row.tag.empty() ? header.origin : std::string(row.tag);
+    name += "-" + std::to_string(header.number);
+    name += row.extension;
+    return name;
 }
 
-bool named_as_packet(std::string_view name) {
-    if (name.substr(0, 4) != "orv-") return false;
-    auto ends = [&](std::string_view tail) {
-        return name.size() > tail.size() && name.substr(name.size() - tail.size()) == tail;
+bool named_as_packet(std::string_view name) { return kind_of_file(name) != nullptr; }
+
+bool read_before(std::string_view a, std::string_view b) {
+    auto key = [](std::string_view name) {
+        const PacketKindRow* row = kind_of_file(name);
+        auto dash = name.rfind('-'), dot = name.rfind('.');
+        std::string_view tag = dash != std::string_view::npos && dash > 4 ? name.substr(4, dash - 4) : "";
+        std::string_view digits =
+            dash != std::string_view::npos && dot > dash ? name.substr(dash + 1, dot - dash - 1) : "";
+        return std::tuple(row ? row->read_order : 0, tag, digits.size(), digits, name);
     };
-    return ends(".snap") || ends(".list");
+    return key(a) < key(b);
 }
 
 }  // namespace orv::league

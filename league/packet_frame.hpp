@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "league/packet_kinds.hpp"
+
 namespace orv::league {
 
 inline constexpr std::size_t packet_limit = 64 * 1024;
 inline constexpr std::string_view packet_magic = "orvanth-league 1";
 inline constexpr std::size_t signature_size = 64;
-
-enum class PacketKind { snapshot, members };
 
 struct PacketHeader {
     PacketKind kind = PacketKind::snapshot;
@@ -47,11 +47,14 @@ std::string header_text(const PacketHeader& header);
 // The signature line that ends a packet.
 std::string signature_line(const std::array<unsigned char, signature_size>& signature);
 
-// A snapshot's file name, "orv-101-42.snap", and a member list's,
-// "orv-list-7.list": unique by origin and number.
+// A packet's file name, as its kind's row says ("orv-101-42.snap",
+// "orv-list-7.list"): unique by kind, origin and number.
 std::string packet_file_name(const PacketHeader& header);
 // Whether a file in a box is named as a packet; the mailer's own files
 // (partial transfers and the like) are not.
 bool named_as_packet(std::string_view name);
+// Whether the packet file `a` is read before `b`: by their kinds' reading
+// order, then each origin's packets in the order they were made.
+bool read_before(std::string_view a, std::string_view b);
 
 }  // namespace orv::league

@@ -104,28 +104,20 @@ bool queue_packet(const league::Link& link, const std::string& bytes, std::strin
 
 bool queue_pending(OpenLeague& open) {
     auto& s = open.state;
-    league::Frame list_frame, own_frame;
-    std::string problem, why;
-    league::read_frame(s.members, list_frame, problem);
-    auto own = s.realms.find(s.board);
-    bool have_own = own != s.realms.end() && league::read_frame(own->second, own_frame, problem);
     bool changed = false, sound = true;
-    for (auto& link : s.links) {
-        if (link.list_queued < list_frame.header.number) {
-            if (queue_packet(link, s.members, why)) {
-                link.list_queued = list_frame.header.number;
+    for (auto row = league::kinds_begin(); row != league::kinds_end(); ++row) {
+        const std::string* held = row->held(s);
+        league::Frame frame;
+        std::string problem, why;
+        if (!held || !league::read_frame(*held, frame, problem)) continue;
+        for (auto& link : s.links) {
+            if (link.*row->queued >= frame.header.number) continue;
+            if (queue_packet(link, *held, why)) {
+                link.*row->queued = frame.header.number;
                 changed = true;
             } else {
-                tell_sysop("league: cannot queue the member list to link " + link.code + ": " + why);
-                sound = false;
-            }
-        }
-        if (have_own && link.snapshot_queued < own_frame.header.number) {
-            if (queue_packet(link, own->second, why)) {
-                link.snapshot_queued = own_frame.header.number;
-                changed = true;
-            } else {
-                tell_sysop("league: cannot queue this board's snapshot to link " + link.code + ": " + why);
+                tell_sysop("league: cannot queue " + league::packet_file_name(frame.header) + " to link " + link.code +
+                           ": " + why);
                 sound = false;
             }
         }

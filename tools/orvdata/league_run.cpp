@@ -26,19 +26,6 @@ namespace {
 
 constexpr long long a_day = 24 * 60 * 60;
 
-// Member lists first, so that a snapshot of a season just begun finds its
-// season; then each board's snapshots in the order they were made.
-bool read_before(const std::string& a, const std::string& b) {
-    auto key = [](const std::string& name) {
-        bool list = name.ends_with(".list");
-        auto dash = name.rfind('-'), dot = name.rfind('.');
-        std::string origin = list ? "" : name.substr(4, 3);
-        std::string digits = dash != std::string::npos && dot > dash ? name.substr(dash + 1, dot - dash - 1) : "";
-        return std::tuple(!list, origin, digits.size(), digits, name);
-    };
-    return key(a) < key(b);
-}
-
 // What a run sets aside leaves its box. Of each, only what was read is kept
 // (at most a packet's limit and a byte), with its reason and real size
 // beside it; at most set_aside_a_run a run, and set_aside_kept in all, the
@@ -157,7 +144,10 @@ void import_box(OpenLeague& open, const league::Link& from) {
         return;
     }
     std::erase_if(names, [](const std::string& name) { return !league::named_as_packet(name); });
-    std::sort(names.begin(), names.end(), read_before);
+    // Member lists first, so that a snapshot of a season just begun finds
+    // its season; then each board's snapshots in the order they were made.
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return league::read_before(a, b); });
     for (const auto& name : names) {
         const std::string path = from.inbox + "/" + name;
         std::string bytes;
@@ -174,9 +164,10 @@ void import_box(OpenLeague& open, const league::Link& from) {
             note_round_trip(open.state, judged.header.origin);
             // Forwarded before the state is saved: a run killed between the
             // two forwards it again, and a duplicate is dropped downstream.
+            // Kinds that are not forwarded go from each board's own queue.
+            const bool forwarded = league::kind_row(judged.header.kind).forwarded;
             for (const auto& to : open.state.links) {
-                if (to.code == from.code || to.code == judged.header.origin) continue;
-                if (judged.header.kind == league::PacketKind::members) continue;  // queue_pending sends lists
+                if (!forwarded || to.code == from.code || to.code == judged.header.origin) continue;
                 if (!queue_packet(to, bytes, why))
                     tell_sysop("league: cannot forward " + name + " to link " + to.code + ": " + why);
             }
@@ -264,9 +255,9 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     // The others judge it by the same rules; one they would set aside is
     // not sent, and this board's hall keeps what theirs show.
     league::Frame frame;
-    league::Snapshot check;
     std::string problem;
-    if (!league::read_frame(text, frame, problem) || !league::read_snapshot(frame, check, problem)) {
+    if (!league::read_frame(text, frame, problem) ||
+        !league::kind_row(frame.header.kind).body_is_sound(frame, problem)) {
         tell_sysop("league: this board's realm is not exported, the other boards would set it aside: " + problem);
         return false;
     }

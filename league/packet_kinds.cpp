@@ -1,0 +1,60 @@
+#include "league/packet_kinds.hpp"
+
+#include <iterator>
+
+#include "league/member_list.hpp"
+#include "league/snapshot.hpp"
+
+namespace orv::league {
+namespace {
+
+const std::string* own_snapshot(const LeagueState& state) {
+    auto own = state.realms.find(state.board);
+    return own == state.realms.end() ? nullptr : &own->second;
+}
+
+const std::string* member_list(const LeagueState& state) { return state.members.empty() ? nullptr : &state.members; }
+
+bool snapshot_is_sound(const Frame& frame, std::string& problem) {
+    Snapshot snapshot;
+    return read_snapshot(frame, snapshot, problem);
+}
+
+bool member_list_is_sound(const Frame& frame, std::string& problem) {
+    MemberList list;
+    return read_member_list(frame, list, problem);
+}
+
+// clang-format off
+const PacketKindRow rows[] = {
+    // kind                  word        what           tag     ext      signer                forwarded order held          queued                 body
+    {PacketKind::snapshot, "snapshot", "snapshot",    "",     ".snap", Signer::origin,      true,     1,    own_snapshot, &Link::snapshot_queued, snapshot_is_sound},
+    {PacketKind::members,  "members",  "member list", "list", ".list", Signer::coordinator, false,    0,    member_list,  &Link::list_queued,     member_list_is_sound},
+};
+// clang-format on
+
+}  // namespace
+
+const PacketKindRow& kind_row(PacketKind kind) {
+    for (const auto& row : rows)
+        if (row.kind == kind) return row;
+    return rows[0];
+}
+
+const PacketKindRow* kind_named(std::string_view word) {
+    for (const auto& row : rows)
+        if (row.word == word) return &row;
+    return nullptr;
+}
+
+const PacketKindRow* kind_of_file(std::string_view name) {
+    if (!name.starts_with("orv-")) return nullptr;
+    for (const auto& row : rows)
+        if (name.size() > row.extension.size() + 4 && name.ends_with(row.extension)) return &row;
+    return nullptr;
+}
+
+const PacketKindRow* kinds_begin() { return std::begin(rows); }
+const PacketKindRow* kinds_end() { return std::end(rows); }
+
+}  // namespace orv::league
