@@ -83,18 +83,8 @@ std::optional<IsoTime> iso_time(const std::string& text) {
     return time;
 }
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-long days_from_civil(int year, int month, int day) {
-    year -= month <= 2;
-    const long era = (year >= 0 ? year : year - 399) / 400;
-    const long of_era = year - era * 400;
-    const long of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long of_the_era = of_era * 365 + of_era / 4 - of_era / 100 + of_year;
-    return era * 146097 + of_the_era - 719468;
-}
-
 double minutes_of(const platform::LocalTime& t) {
-    return static_cast<double>(days_from_civil(t.year, t.month, t.day)) * 1440 + t.hour * 60 + t.minute +
+    return static_cast<double>(platform::days_from_civil(t.year, t.month, t.day)) * 1440 + t.hour * 60 + t.minute +
            t.second / 60.0;
 }
 

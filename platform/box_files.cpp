@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_calls.hpp"
 #include "platform/ownership.hpp"
 
 namespace orv::platform {
@@ -32,7 +33,7 @@ bool folder_names(const std::string& path, std::vector<std::string>& names, std:
     }
     DIR* listing = ::fdopendir(fd);
     if (!listing) {
-        ::close(fd);
+        file_calls().close(fd);
         return failed(why);
     }
     names.clear();
@@ -54,35 +55,35 @@ bool read_box_file(const std::string& path, std::size_t limit, std::string& out,
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+        file_calls().close(fd);
         why = "it is not a regular file";
         return false;
     }
     out.clear();
     char buffer[8192];
     while (out.size() < limit) {
-        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - out.size()));
+        ssize_t got = file_calls().read(fd, buffer, std::min(sizeof buffer, limit - out.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             int error = errno;
-            ::close(fd);
+            file_calls().close(fd);
             return failed(why, error);
         }
         if (got == 0) break;
         out.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
+    file_calls().close(fd);
     return true;
 }
 
 bool move_entry(const std::string& from, const std::string& to, std::string& why, int* error) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (file_calls().rename(from.c_str(), to.c_str()) == 0) return true;
     if (error) *error = errno;
     return failed(why);
 }
 
 bool remove_entry(const std::string& path, std::string& why) {
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT || failed(why);
+    return file_calls().unlink(path.c_str()) == 0 || errno == ENOENT || failed(why);
 }
 
 bool make_shared_folder(const std::string& path, const std::string& group_from, std::string& why) {
@@ -90,7 +91,7 @@ bool make_shared_folder(const std::string& path, const std::string& group_from, 
     if (::stat(group_from.c_str(), &spool) != 0) return failed(why);
     // Made without the set-group-ID bit, which a service's filter refuses:
     // in a spool that has it, a new folder inherits it.
-    if (::mkdir(path.c_str(), 0775) != 0 && errno != EEXIST) return failed(why);
+    if (file_calls().mkdir(path.c_str(), 0775) != 0 && errno != EEXIST) return failed(why);
     struct stat made {};
     if (::lstat(path.c_str(), &made) != 0) return failed(why);
     if (!S_ISDIR(made.st_mode)) {
@@ -110,25 +111,25 @@ bool create_private_file(const std::string& path, const std::string& bytes, std:
     if (fd < 0) return failed(why);
     if (!give_to_folder_owner(fd, path)) {
         int error = errno;
-        ::close(fd);
-        ::unlink(path.c_str());
+        file_calls().close(fd);
+        file_calls().unlink(path.c_str());
         return failed(why, error);
     }
     std::size_t written = 0;
     while (written < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+        ssize_t put = file_calls().write(fd, bytes.data() + written, bytes.size() - written);
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) {
             int error = errno;
-            ::close(fd);
-            ::unlink(path.c_str());
+            file_calls().close(fd);
+            file_calls().unlink(path.c_str());
             return failed(why, error);
         }
         written += static_cast<std::size_t>(put);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (file_calls().fsync(fd) != 0 || file_calls().close(fd) != 0) {
         int error = errno;
-        ::unlink(path.c_str());
+        file_calls().unlink(path.c_str());
         return failed(why, error);
     }
     return true;

@@ -1,12 +1,13 @@
 #include "platform/file_calls.hpp"
 
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv::platform {
 namespace {
 
-const FileCalls system_calls{::read, ::write, ::fsync, ::rename, ::close};
+const FileCalls system_calls{::read, ::write, ::fsync, ::rename, ::close, ::unlink, ::mkdir};
 FileCalls calls_in_use = system_calls;
 
 }  // namespace

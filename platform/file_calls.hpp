@@ -16,6 +16,8 @@ struct FileCalls {
     int (*fsync)(int fd);
     int (*rename)(const char* from, const char* to);
     int (*close)(int fd);
+    int (*unlink)(const char* path);
+    int (*mkdir)(const char* path, mode_t mode);
 };
 
 // The table in use; the system's own calls unless a test changed them.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_calls.hpp"
 #include "platform/ownership.hpp"
 
 namespace orv::platform {
@@ -14,13 +15,13 @@ bool make_folder(const std::string& path, bool parents, std::string& why) {
     if (parents) {
         for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
             std::string part = path.substr(0, at);
-            if (::mkdir(part.c_str(), 0755) == 0 ? !give_path_to_folder_owner(part) : errno != EEXIST) {
+            if (file_calls().mkdir(part.c_str(), 0755) == 0 ? !give_path_to_folder_owner(part) : errno != EEXIST) {
                 why = std::strerror(errno);
                 return false;
             }
         }
     }
-    if (::mkdir(path.c_str(), 0755) == 0) {
+    if (file_calls().mkdir(path.c_str(), 0755) == 0) {
         if (give_path_to_folder_owner(path)) return true;
     } else if (errno == EEXIST && is_folder(path)) {
         return true;

@@ -28,6 +28,7 @@ public:
     platform::LocalTime local_now() override { return now; }
     double steady_seconds() override { return steady; }
     int utc_offset_minutes() override { return offset_minutes; }
+    long long utc_seconds() override { return platform::seconds_of(now) - offset_minutes * 60LL; }
     void advance(double seconds);
     void set_time(int hour, int minute, int second);
 };

@@ -1,6 +1,5 @@
 #include "tools/orvdata/league_champions.hpp"
 
-#include <ctime>
 #include <iostream>
 #include <sstream>
 
@@ -10,24 +9,13 @@
 #include "world/map_view.hpp"
 #include "world/tiles.hpp"
 #include "tools/orvdata/league_files.hpp"
+#include "tools/orvdata/tool_clock.hpp"
 #include "tools/orvdata/whole_files.hpp"
 
 namespace orv::orvdata {
-namespace {
-
-std::string local_date() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%m-%d-%Y", &local);
-    return text;
-}
-
-}  // namespace
 
 int league_champions(const std::string& door_folder, const std::string& date_given) {
-    const std::string date = date_given.empty() ? local_date() : date_given;
+    const std::string date = date_given.empty() ? local_date_text() : date_given;
     if (!league::is_date(date)) {
         std::cerr << "orvdata: a date is mm-dd-yyyy, as the door keeps it: " << date << "\n";
         return 1;

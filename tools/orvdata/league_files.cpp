@@ -1,14 +1,17 @@
 #include "tools/orvdata/league_files.hpp"
 
-#include <ctime>
+#include <cstdio>
+
 #include <iostream>
 
+#include "league/vocabulary.hpp"
 #include "league/packet_frame.hpp"
 #include "platform/box_files.hpp"
 #include "platform/error.hpp"
 #include "platform/folders.hpp"
 #include "platform/system_log.hpp"
 #include "tools/orvdata/whole_files.hpp"
+#include "tools/orvdata/tool_clock.hpp"
 
 namespace orv::orvdata {
 namespace {
@@ -28,24 +31,25 @@ bool take_lock(OpenLeague& open) {
     return true;
 }
 
-std::time_t utc_seconds(const std::string& time) {
-    std::tm t{};
-    if (!::strptime(time.c_str(), "%Y-%m-%dT%H:%M:%SZ", &t)) return 0;
-    return ::timegm(&t);
+// A time as the league writes it, "2026-12-21T12:00:00Z"; 0 for any other text.
+long long utc_seconds(const std::string& time) {
+    if (!league::is_utc_time(time)) return 0;
+    auto number = [&](std::size_t at, std::size_t length) { return std::stoi(time.substr(at, length)); };
+    return platform::seconds_of(
+        {number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)});
 }
 
 }  // namespace
 
 std::string utc_text(long long seconds) {
-    const auto when = static_cast<std::time_t>(seconds);
-    std::tm t{};
-    ::gmtime_r(&when, &t);
+    const platform::LocalTime t = platform::civil_from_seconds(seconds);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &t);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year % 10000, t.month % 100, t.day % 100,
+                  t.hour % 100, t.minute % 100, t.second % 100);
     return text;
 }
 
-std::string utc_now() { return utc_text(std::time(nullptr)); }
+std::string utc_now() { return utc_text(tool_clock().utc_seconds()); }
 
 long long seconds_between(const std::string& earlier, const std::string& later) {
     return static_cast<long long>(utc_seconds(later)) - static_cast<long long>(utc_seconds(earlier));

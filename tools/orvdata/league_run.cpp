@@ -135,13 +135,15 @@ void note_round_trip(league::LeagueState& s, const std::string& origin) {
     if (trip.first == 0) s.round_trips.erase(origin);
 }
 
-void import_box(OpenLeague& open, const league::Link& from) {
+// False when the state could not be saved: the packet stays in its box for
+// the next run, and the run fails.
+bool import_box(OpenLeague& open, const league::Link& from) {
     SetAside aside(open);
     std::vector<std::string> names;
     std::string why;
     if (!platform::folder_names(from.inbox, names, why)) {
         tell_sysop("league: the inbox of link " + from.code + ", " + from.inbox + ", is not read: " + why);
-        return;
+        return true;
     }
     std::erase_if(names, [](const std::string& name) { return !league::named_as_packet(name); });
     // Member lists first, so that a snapshot of a season just begun finds
@@ -171,11 +173,12 @@ void import_box(OpenLeague& open, const league::Link& from) {
                 if (!queue_packet(to, bytes, why))
                     tell_sysop("league: cannot forward " + name + " to link " + to.code + ": " + why);
             }
-            if (!save_league(open)) return;
+            if (!save_league(open)) return false;
         }
-        if (judged.noted && !save_league(open)) return;
+        if (judged.noted && !save_league(open)) return false;
         if (!platform::remove_entry(path, why)) tell_sysop("league: cannot remove " + path + " once read: " + why);
     }
+    return true;
 }
 
 // The journal's claims of this season join those heard of; the snapshot
@@ -268,12 +271,16 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     return save_league(open);
 }
 
-void write_halls(OpenLeague& open) {
+bool write_halls(OpenLeague& open) {
     std::string why;
+    bool written = true;
     for (auto [style, extension] :
          {std::pair{HallStyle::text, "txt"}, std::pair{HallStyle::ansi, "ans"}, std::pair{HallStyle::html, "html"}})
-        if (!write_whole(open.folder.hall(extension), league_hall(open.state, style), &why))
+        if (!write_whole(open.folder.hall(extension), league_hall(open.state, style), &why)) {
             tell_sysop("league: cannot write " + open.folder.hall(extension) + ": " + why);
+            written = false;
+        }
+    return written;
 }
 
 }  // namespace
@@ -289,11 +296,12 @@ int run_league(const std::string& door_folder) {
     if (!open_league(open)) return 1;
     // A copy: importing may save the state, and the links stay as they are.
     const auto links = open.state.links;
-    for (const auto& link : links) import_box(open, link);
+    bool imported = true;
+    for (const auto& link : links) imported = import_box(open, link) && imported;
     bool exported = export_realm(open, door_folder);
     bool queued = queue_pending(open);
-    write_halls(open);
-    return exported && queued ? 0 : 1;
+    bool halls = write_halls(open);
+    return imported && exported && queued && halls ? 0 : 1;
 }
 
 }  // namespace orv::orvdata

@@ -1,6 +1,5 @@
 #include "tools/orvdata/roster_care.hpp"
 
-#include <ctime>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "player/roster.hpp"
 #include "tools/orvdata/bulletin.hpp"
 #include "tools/orvdata/whole_files.hpp"
+#include "tools/orvdata/tool_clock.hpp"
 
 namespace orv::orvdata {
 namespace {
@@ -49,12 +49,12 @@ bool read_players(const std::string& path, player::Roster& roster, std::string& 
 
 // Days since a last entry, from its month and day: the file keeps no year,
 // so an entry is taken to be within the last year.
-int days_since(const std::string& last_date, const std::tm& today) {
+int days_since(const std::string& last_date, const platform::LocalTime& today) {
     auto number = [&](std::size_t at) { return (last_date[at] - '0') * 10 + (last_date[at + 1] - '0'); };
     static constexpr int month_start[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     int month = number(0), day = number(3);
     if (month < 1 || month > 12 || day < 1 || day > 31) return -1;
-    int then = month_start[month - 1] + day, now = month_start[today.tm_mon] + today.tm_mday;
+    int then = month_start[month - 1] + day, now = month_start[(today.month + 11) % 12] + today.day;
     return now >= then ? now - then : now + 365 - then;
 }
 
@@ -157,9 +157,7 @@ int prune_characters(const std::string& path, const std::string& days_text, bool
     player::Roster roster;
     std::string problem;
     if (!read_players(path, roster, problem)) return refuse(problem);
-    std::time_t now = std::time(nullptr);
-    std::tm today{};
-    ::localtime_r(&now, &today);
+    const platform::LocalTime today = tool_clock().local_now();
     std::vector<int> chosen;
     for (int r = 1; r <= slots; ++r) {
         const auto& p = roster[static_cast<std::size_t>(r)];
