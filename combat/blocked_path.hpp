@@ -34,14 +34,11 @@ void blocked_path_menu(Call& call, Meeting& meeting, bool (*attack)(Call&, Meeti
     // No shield of an earlier encounter carries into this fight.
     call.combat.cast_points = 0;
     for (;;) {
-        door::send_blank(call);
-        door::send_text(call, "Do you wish to <A>ttack, or <P>ay Tribute,");
-        if (const Choice* choice = door::chosen(choices, door::get_reply(call))) {
-            if (choice->run(call, meeting)) return;
-            continue;
-        }
-        door::send_line(call, "Pardon, sire?");
-        door::send_blank(call);
+        const Choice& choice = door::choice_asked(call, choices, [&] {
+            door::send_blank(call);
+            door::send_text(call, "Do you wish to <A>ttack, or <P>ay Tribute,");
+        });
+        if (choice.run(call, meeting)) return;
     }
 }
 

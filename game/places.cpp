@@ -32,16 +32,12 @@ const Answer answers[] = {{'N', false}, {'Y', true}};
 
 // "Dost thou enter?" until the reply is N or Y; true for Y.
 bool enters(combat::Call& call, const world::Tile& place) {
-    for (;;) {
+    auto ask = [&] {
         door::send_line(call, std::string("You have arrived at a ") + place.place_name);
         door::send_blank(call);
         door::send_text(call, "Dost thou enter? <Y/N>");
-        std::string reply = door::get_reply(call);
-        door::send_blank(call);
-        if (const Answer* answer = door::chosen(answers, reply)) return answer->enters;
-        door::send_line(call, "Pardon, sire?");
-        door::send_blank(call);
-    }
+    };
+    return door::choice_asked(call, answers, ask, [&] { door::send_blank(call); }).enters;
 }
 
 void enter(combat::Call& call, PlaceKind place_kind) {

@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "platform/box_files.hpp"
 
@@ -68,11 +67,11 @@ bool secret_key_from_text(std::string_view text, SecretKey& key) {
 bool read_secret_key(const std::string& path, SecretKey& key, std::string& why) {
     mode_t mode = 0;
     if (!platform::entry_mode(path, mode, why)) return false;
-    if (S_ISLNK(mode) || !S_ISREG(mode)) {
+    if (!platform::is_regular_file(mode)) {
         why = "it is not a regular file";
         return false;
     }
-    if ((mode & 077) != 0) {
+    if (platform::shared_beyond_owner(mode)) {
         char octal[8];
         std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode & 07777));
         why = std::string("others can read it (mode ") + octal + "); a secret key must be mode 0600: chmod 600 it";

@@ -152,4 +152,9 @@ bool entry_facts(const std::string& path, EntryFacts& facts, std::string& why) {
     return true;
 }
 
+bool is_regular_file(mode_t mode) { return S_ISREG(mode) && !S_ISLNK(mode); }
+bool others_may_write(mode_t mode) { return (mode & S_IWOTH) != 0; }
+bool others_may_read(mode_t mode) { return (mode & S_IROTH) != 0; }
+bool shared_beyond_owner(mode_t mode) { return (mode & (S_IRWXG | S_IRWXO)) != 0; }
+
 }  // namespace orv::platform

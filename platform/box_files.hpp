@@ -43,4 +43,12 @@ struct EntryFacts {
 };
 bool entry_facts(const std::string& path, EntryFacts& facts, std::string& why);
 
+// What a mode says, without the system's headers: a regular file (not a
+// link), and what users outside the owner and group may do.
+bool is_regular_file(mode_t mode);
+bool others_may_write(mode_t mode);
+bool others_may_read(mode_t mode);
+// Whether anyone but the owner may read or write it.
+bool shared_beyond_owner(mode_t mode);
+
 }  // namespace orv::platform

@@ -76,14 +76,11 @@ const Choice choices[] = {{'H', heal}, {'T', train}, {'L', leave}};
 
 void visit_healer_trainer(world::Call& call) {
     for (;;) {
-        door::send_blank(call);
-        door::send_text(call, "Dost thou <H>eal wounds, <T>rain or <L>eave? ");
-        if (const Choice* choice = door::chosen(choices, door::get_reply(call))) {
-            if (choice->run(call) == Visit::over) return;
-            continue;
-        }
-        send_line(call, "Pardon, sire?");
-        door::send_blank(call);
+        const Choice& choice = door::choice_asked(call, choices, [&] {
+            door::send_blank(call);
+            door::send_text(call, "Dost thou <H>eal wounds, <T>rain or <L>eave? ");
+        });
+        if (choice.run(call) == Visit::over) return;
     }
 }
 

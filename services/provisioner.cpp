@@ -48,15 +48,12 @@ const Choice choices[] = {
 
 void visit_provisioner(world::Call& call) {
     for (;;) {
-        door::send_blank(call);
-        door::send_line(call, "Dost thou wish to purchase");
-        door::send_text(call, "<F>ood, <W>ater, or to <L>eave? ");
-        if (const Choice* choice = door::chosen(choices, door::get_reply(call))) {
-            if (choice->run(call) == Visit::over) return;
-            continue;
-        }
-        door::send_line(call, "Pardon, sire?");
-        door::send_blank(call);
+        const Choice& choice = door::choice_asked(call, choices, [&] {
+            door::send_blank(call);
+            door::send_line(call, "Dost thou wish to purchase");
+            door::send_text(call, "<F>ood, <W>ater, or to <L>eave? ");
+        });
+        if (choice.run(call) == Visit::over) return;
     }
 }
 

@@ -98,18 +98,14 @@ void visit_smith(world::Call& call) {
     send_line(call, "You are greeted by a muscular man who asks, ");
     int price_factor = draw_price_factor(call);
     for (;;) {
-        door::send_text(call, "'Dost thou wish to purchase <W>eapon, <A>rmor, or to <L>eave?' ");
-        const Choice* choice = door::chosen(choices, door::get_reply(call));
-        if (!choice) {
-            send_line(call, "Pardon, sire?");
-            door::send_blank(call);
-            continue;
-        }
-        if (!choice->buy) {
+        const Choice& choice = door::choice_asked(call, choices, [&] {
+            door::send_text(call, "'Dost thou wish to purchase <W>eapon, <A>rmor, or to <L>eave?' ");
+        });
+        if (!choice.buy) {
             world::show_map(call);
             return;
         }
-        if (!choice->buy(call, price_factor)) {
+        if (!choice.buy(call, price_factor)) {
             refused(call);
             world::show_map(call);
             return;

@@ -1,7 +1,5 @@
 #include "tools/orvdata/command_table.hpp"
 
-#include <getopt.h>
-
 #include <iostream>
 #include <optional>
 #include <set>
@@ -39,38 +37,42 @@ int wrong(const CommandRow& row) {
 }
 
 // Parses the options the row allows, and --help, from the words after the
-// command's own; none after a line on standard error for any other option,
-// one without its value, or one given twice.
+// command's own: "--name VALUE", "--name=VALUE" or "--name", before or
+// after the words; "--" ends them. None, after a line on standard error,
+// for any other option, one without its value, or one given twice.
 std::optional<Args> parse(const CommandRow& row, int argc, char** argv) {
-    std::vector<option> options;
-    for (const auto& row_option : row.options)
-        options.push_back({row_option.name, row_option.value ? required_argument : no_argument, nullptr,
-                           static_cast<int>(options.size())});
-    const int help = static_cast<int>(options.size());
-    options.push_back({"help", no_argument, nullptr, help});
-    options.push_back({nullptr, 0, nullptr, 0});
     Args args;
-    optind = 1;
-    opterr = 0;
-    int code;
-    // Options may stand before or after the words; "--" ends them.
-    while ((code = getopt_long(argc, argv, "", options.data(), nullptr)) != -1) {
-        if (code == '?' || code == ':') {
-            std::cerr << "orvdata " << row.words << ": unknown option, or one without its value: " << argv[optind - 1]
-                      << "\n";
-            return std::nullopt;
-        }
-        if (code == help) {
-            args.options["help"] = "";
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (options_ended || !word.starts_with("--") || word.size() == 2) {
+            if (word == "--" && !options_ended) options_ended = true;
+            else args.words.push_back(word);
             continue;
         }
-        const OptionRow& given = row.options[static_cast<std::size_t>(code)];
-        if (!args.options.emplace(given.name, optarg ? optarg : "").second) {
-            std::cerr << "orvdata " << row.words << ": --" << given.name << " is given twice\n";
+        const auto equals = word.find('=');
+        const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const OptionRow* given = nullptr;
+        for (const auto& option : row.options)
+            if (name == option.name) given = &option;
+        std::string value;
+        bool known = given || (name == "help" && equals == std::string::npos);
+        if (given && given->value) {
+            if (equals != std::string::npos) value = word.substr(equals + 1);
+            else if (i + 1 < argc) value = argv[++i];
+            else known = false;
+        } else if (given && equals != std::string::npos) {
+            known = false;  // a flag takes no value
+        }
+        if (!known) {
+            std::cerr << "orvdata " << row.words << ": unknown option, or one without its value: " << word << "\n";
+            return std::nullopt;
+        }
+        if (!args.options.emplace(name, value).second) {
+            std::cerr << "orvdata " << row.words << ": --" << name << " is given twice\n";
             return std::nullopt;
         }
     }
-    for (int i = optind; i < argc; ++i) args.words.push_back(argv[i]);
     return args;
 }
 

@@ -1,7 +1,5 @@
 #include "tools/orvdata/league_check.hpp"
 
-#include <sys/stat.h>
-
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -49,7 +47,7 @@ void check_modes(const OpenLeague& open, Problems& problems) {
     std::string why;
     platform::EntryFacts folder;
     if (!platform::entry_facts(open.folder.path, folder, why)) return;
-    if (folder.mode & S_IWOTH)
+    if (platform::others_may_write(folder.mode))
         problems.add(open.folder.path + " may be written by anyone (mode " + octal(folder.mode) + ")");
     for (const std::string& file : {open.folder.state(), open.folder.secret_key()}) {
         platform::EntryFacts facts;
@@ -57,7 +55,8 @@ void check_modes(const OpenLeague& open, Problems& problems) {
         if (facts.owner != folder.owner)
             problems.add(file + " belongs to user " + std::to_string(facts.owner) + ", not to " +
                          std::to_string(folder.owner) + ", who owns the league's folder");
-        if (facts.mode & S_IWOTH) problems.add(file + " may be written by anyone (mode " + octal(facts.mode) + ")");
+        if (platform::others_may_write(facts.mode))
+            problems.add(file + " may be written by anyone (mode " + octal(facts.mode) + ")");
     }
     platform::EntryFacts key;
     if (platform::entry_facts(open.folder.secret_key(), key, why) && (key.mode & 0077))
@@ -65,7 +64,7 @@ void check_modes(const OpenLeague& open, Problems& problems) {
     for (const auto& link : open.state.links)
         for (const std::string& box : {link.outbox, link.inbox}) {
             platform::EntryFacts facts;
-            if (platform::entry_facts(box, facts, why) && (facts.mode & S_IWOTH))
+            if (platform::entry_facts(box, facts, why) && platform::others_may_write(facts.mode))
                 problems.add(box + ", a box of link " + link.code + ", may be written by anyone (mode " +
                              octal(facts.mode) + ")");
         }

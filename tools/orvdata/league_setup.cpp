@@ -1,7 +1,5 @@
 #include "tools/orvdata/league_setup.hpp"
 
-#include <sys/stat.h>
-
 #include <functional>
 #include <iostream>
 
@@ -232,10 +230,10 @@ int league_link(const NewLink& r) {
     mode_t mode = 0;
     std::string why, passwords;
     // Whoever may write the spool may put packets in the boxes, or swap them.
-    if (platform::entry_mode(spool, mode, why) && (mode & S_IWOTH) != 0)
+    if (platform::entry_mode(spool, mode, why) && platform::others_may_write(mode))
         return refuse(spool + " may be written by everyone: chmod o-w it (binkd's group writes it)");
     if (!platform::entry_mode(r.password_file, mode, why)) return refuse("cannot read " + r.password_file + ": " + why);
-    if ((mode & S_IROTH) != 0)
+    if (platform::others_may_read(mode))
         return refuse(r.password_file + " can be read by everyone: chmod o-r it (binkd's group may read it)");
     if (!read_start(r.password_file, 1 << 20, passwords, &why))
         return refuse("cannot read " + r.password_file + ": " + why);

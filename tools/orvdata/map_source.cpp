@@ -80,15 +80,24 @@ void check_world(const MapSource& world, const MapSource& dungeon, CheckResult& 
         const std::string& row = source.rows[static_cast<std::size_t>(y - 1)];
         return x <= static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x - 1)] : '\0';
     };
+    // The way down and the way up, as the tile table names their places.
+    auto code_of = [](world::PlaceKind place) {
+        for (const auto& tile : world::tiles)
+            if (tile.place == place) return tile.code;
+        return '\0';
+    };
+    const char down = code_of(world::PlaceKind::dungeon), up = code_of(world::PlaceKind::exit);
     for (int y = 1; y <= size; ++y) {
         for (int x = 1; x <= size; ++x) {
             char above = cell(world, y, x), below = cell(dungeon, y, x);
-            if (above == 'D' && below != 'e')
-                result.add_error(
-                    {world.file, y, x, "Dungeon entrance without an Exit 'e' at the same cell of " + dungeon.file});
-            if (below == 'e' && above != 'D')
-                result.add_error(
-                    {dungeon.file, y, x, "Exit without a Dungeon entrance 'D' at the same cell of " + world.file});
+            if (above == down && below != up)
+                result.add_error({world.file, y, x,
+                                  "Dungeon entrance without an Exit '" + std::string(1, up) + "' at the same cell of " +
+                                      dungeon.file});
+            if (below == up && above != down)
+                result.add_error({dungeon.file, y, x,
+                                  "Exit without a Dungeon entrance '" + std::string(1, down) +
+                                      "' at the same cell of " + world.file});
             bool start_area = y >= start_first && y <= start_last && x >= start_first && x <= start_last;
             if (start_area && above != '\0' && impassable(above))
                 result.add_error({world.file, y, x, "impassable cell in the start area (rows and columns 10 to 20)"});
