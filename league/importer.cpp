@@ -1,6 +1,8 @@
 #include "league/importer.hpp"
 
+#include <iterator>
 #include <optional>
+#include <set>
 
 #include "league/board_keys.hpp"
 #include "league/plausible.hpp"
@@ -28,6 +30,26 @@ Judgement judge_member_list(std::string_view bytes, const Frame& frame, LeagueSt
         return verdict(Verdict::set_aside, frame.header, "it is the member list of another league");
     take_member_list(std::string(bytes), newer, state);
     return verdict(Verdict::accepted, frame.header);
+}
+
+// Of the claims from `origin` about characters no kept realm holds, only
+// the newest are kept.
+void forget_claims_about_no_one(LeagueState& state, const std::string& origin) {
+    std::set<std::string> held;
+    for (const auto& [board, bytes] : state.realms) {
+        Snapshot realm;
+        if (kept_snapshot(state, board, realm))
+            for (const auto& character : realm.characters) held.insert(character.id);
+    }
+    auto& claims = state.claims[origin];
+    std::size_t about_no_one = 0;
+    for (auto claim = claims.rbegin(); claim != claims.rend();) {
+        if (held.contains(claim->second.champion_id) || ++about_no_one <= claims_about_no_one_kept) {
+            ++claim;
+            continue;
+        }
+        claim = decltype(claim)(claims.erase(std::next(claim).base()));
+    }
 }
 
 // A snapshot whose board's signature holds: a later one of an active
@@ -61,11 +83,13 @@ Judgement judge_snapshot(std::string_view bytes, const Frame& frame, LeagueState
             return verdict(Verdict::set_aside, frame.header, "implausible: " + why);
     static const std::map<std::uint64_t, Claim> none;
     auto held = state.claims.find(origin);
-    if (auto why = implausible_claims(snapshot, held == state.claims.end() ? none : held->second); !why.empty())
+    if (auto why = implausible_claims(snapshot, held == state.claims.end() ? none : held->second, list.began);
+        !why.empty())
         return verdict(Verdict::set_aside, frame.header, "implausible: " + why);
     for (const auto& claim : snapshot.claims) state.claims[origin].emplace(claim.number, claim);
     state.realms[origin] = std::string(bytes);
     state.hear(origin, frame.header.number, now);
+    if (!snapshot.claims.empty()) forget_claims_about_no_one(state, origin);
     return verdict(Verdict::accepted, frame.header);
 }
 

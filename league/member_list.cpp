@@ -22,6 +22,7 @@ Board* MemberList::board(std::string_view code) {
 std::string member_list_text(const MemberList& list) {
     std::string text = header_text({PacketKind::members, list.coordinator, list.serial});
     text += "league " + escaped(list.league) + "\nseason " + list.season + "\n";
+    if (!list.began.empty()) text += "began " + list.began + "\n";
     for (const auto& b : list.boards)
         text += "board " + b.code + " " + b.address + " " + escaped(b.name) + " " + b.public_key +
                 (b.active ? " active\n" : " retired\n");
@@ -48,7 +49,16 @@ bool read_member_list(const Frame& frame, MemberList& list, std::string& problem
         problem = "it does not end with its end line";
         return false;
     }
-    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+    std::size_t first_board = 2;
+    if (lines[2].size() == 2 && lines[2][0] == "began") {
+        if (!is_date(lines[2][1])) {
+            problem = "its began line is no date";
+            return false;
+        }
+        list.began = std::string(lines[2][1]);
+        first_board = 3;
+    }
+    for (std::size_t i = first_board; i + 1 < lines.size(); ++i) {
         const auto& w = lines[i];
         Board b;
         if (w.size() != 6 || w[0] != "board" || !is_board_code(w[1]) || !is_ftn_address(w[2]) ||

@@ -5,6 +5,8 @@
 //
 //   league <name>
 //   season <id>
+//   began <mm-dd-yyyy>    the season's first day (lists made before it was
+//                         written have none, and set no lower bound)
 //   board <code> <FTN address> <name> <public key, 64 hex> active|retired
 //   end
 
@@ -27,6 +29,7 @@ struct MemberList {
     std::string league, season, coordinator;
     std::uint64_t serial = 0;
     std::vector<Board> boards;
+    std::string began;  // the season's first day, as the door dates; empty for none
 
     const Board* board(std::string_view code) const;
     Board* board(std::string_view code);

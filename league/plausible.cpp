@@ -28,7 +28,8 @@ std::string implausible_character(const RealmCharacter& c) {
     return {};
 }
 
-std::string implausible_claims(const Snapshot& s, const std::map<std::uint64_t, Claim>& held) {
+std::string implausible_claims(const Snapshot& s, const std::map<std::uint64_t, Claim>& held,
+                               const std::string& began) {
     std::map<std::string, std::uint64_t> met;  // champion and date -> the claim's number
     std::map<std::string, std::set<std::uint64_t>> a_day;
     for (const auto& [number, claim] : held) {
@@ -43,6 +44,8 @@ std::string implausible_claims(const Snapshot& s, const std::map<std::uint64_t, 
         if (claim.realm == s.origin || !is_character_id(claim.champion_id, claim.realm))
             return which + " names a champion who is not of another realm";
         if (sortable(claim.date) > made) return which + " is dated after the snapshot that carries it";
+        if (is_date(began) && sortable(claim.date) < sortable(began))
+            return which + " is dated before its season began on " + began;
         auto [first, fresh] = met.emplace(claim.champion_id + " " + claim.date, claim.number);
         if (!fresh && first->second != claim.number)
             return which + " meets " + claim.champion_id + " a second time on " + claim.date;

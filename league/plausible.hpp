@@ -24,7 +24,15 @@ inline constexpr std::uint64_t claim_number_limit = 1'000'000;
 std::string implausible_character(const RealmCharacter& c);
 
 // Empty when the snapshot's claims are what its board's game can make,
-// together with the claims `held` from it already; otherwise why not.
-std::string implausible_claims(const Snapshot& s, const std::map<std::uint64_t, Claim>& held);
+// together with the claims `held` from it already, in a season that began
+// on `began` (mm-dd-yyyy; empty for a list that does not say); otherwise
+// why not.
+std::string implausible_claims(const Snapshot& s, const std::map<std::uint64_t, Claim>& held,
+                               const std::string& began = {});
+
+// Claims about characters no kept realm holds count in no hall; of them a
+// board keeps only the newest this many from each origin, so what one
+// origin can make others store stays small whatever it signs.
+inline constexpr std::size_t claims_about_no_one_kept = 100;
 
 }  // namespace orv::league

@@ -168,6 +168,11 @@ std::string terminal_lines(const std::string& text) {
     return out + platform::printable_ascii(text.substr(from));
 }
 
+bool is_quiet(const league::LeagueState& state, const std::string& code, const std::string& now) {
+    auto heard = state.heard.find(code);
+    return heard == state.heard.end() || seconds_between(heard->second.when, now) > quiet_after_seconds;
+}
+
 void tell_sysop(const std::string& line) {
     std::cerr << "orvdata: " << platform::printable_ascii(line) << "\n";
     platform::log_to_system(line, "orvdata");

@@ -60,6 +60,11 @@ std::vector<SetAsideEntry> set_aside_entries(const league::LeagueFolder& folder)
 
 // A line for the sysop, on standard error and in the system log.
 void tell_sysop(const std::string& line);
+
+// A board nothing came from for this long is quiet: the others' claims do
+// not wait for its acknowledgement, and status names it so.
+inline constexpr long long quiet_after_seconds = 7 * 24 * 60 * 60;
+bool is_quiet(const league::LeagueState& state, const std::string& code, const std::string& now);
 // Lines of text for the sysop's terminal, whatever other boards put in them:
 // every byte but printable ASCII and the line ends shows as "?".
 std::string terminal_lines(const std::string& text);

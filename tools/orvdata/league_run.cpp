@@ -195,23 +195,38 @@ void carry_claims(const std::string& door_folder, const league::MemberList& list
     }
     for (const auto& claim : journal)
         if (claim.season == list.season) s.claims[s.board].emplace(claim.number, claim);
+    // What every board heard from lately has acknowledged goes no more; a
+    // quiet board holds nobody back, and when it speaks again its own low
+    // acknowledgement brings back what it missed, oldest first.
+    const std::string now = utc_now();
+    bool any_lately = false;
+    for (const auto& board : list.boards)
+        if (board.active && board.code != s.board && !is_quiet(s, board.code, now)) any_lately = true;
     std::uint64_t acknowledged = UINT64_MAX;
     for (const auto& board : list.boards) {
-        if (!board.active || board.code == s.board) continue;
+        if (!board.active || board.code == s.board || (any_lately && is_quiet(s, board.code, now))) continue;
         league::Snapshot theirs;
         std::uint64_t ack = 0;
         if (league::kept_snapshot(s, board.code, theirs))
             if (auto a = theirs.acks.find(s.board); a != theirs.acks.end()) ack = a->second;
         acknowledged = std::min(acknowledged, ack);
     }
-    for (const auto& [number, claim] : s.claims[s.board])
-        if (number > acknowledged && realm.claims.size() < league::claims_carried) realm.claims.push_back(claim);
+    for (const auto& [origin, claims] : s.claims)
+        if (origin != s.board && !claims.empty()) realm.acks[origin] = claims.rbegin()->first;
+    // As many as fit a packet beside the realm's characters and its
+    // acknowledgements (and the signature line), at most claims_carried.
+    std::size_t room = league::packet_limit - league::snapshot_text(realm).size() - 256;
+    for (const auto& [number, claim] : s.claims[s.board]) {
+        if (number <= acknowledged) continue;
+        const std::size_t size = league::claim_line(claim).size() + 1;
+        if (realm.claims.size() == league::claims_carried || size > room) break;
+        room -= size;
+        realm.claims.push_back(claim);
+    }
     // When each claim first went out, for the round trips; forgotten once
     // every board has acknowledged it.
     for (const auto& claim : realm.claims) s.claims_sent.emplace(claim.number, realm.made);
     std::erase_if(s.claims_sent, [&](const auto& sent) { return sent.first <= acknowledged; });
-    for (const auto& [origin, claims] : s.claims)
-        if (origin != s.board && !claims.empty()) realm.acks[origin] = claims.rbegin()->first;
 }
 
 // This board's snapshot, when its realm changed; false when it could not be

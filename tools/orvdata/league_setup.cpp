@@ -14,6 +14,7 @@
 #include "platform/system_log.hpp"
 #include "tools/orvdata/league_files.hpp"
 #include "tools/orvdata/whole_files.hpp"
+#include "tools/orvdata/tool_clock.hpp"
 
 namespace orv::orvdata {
 namespace {
@@ -122,7 +123,8 @@ int league_new(const NewLeague& r) {
     if (!lock_new_league(open)) return 1;
     if (platform::names_anything(open.folder.state()))
         return refuse(r.folder + " is in a league already (" + open.folder.state() + ")");
-    league::MemberList list{r.name, r.season, r.code, 1, {{r.code, r.address, r.board_name, key, true}}};
+    league::MemberList list{r.name,           r.season, r.code, 1, {{r.code, r.address, r.board_name, key, true}},
+                            local_date_text()};
     std::string bytes;
     if (!signed_list(open.folder, list, bytes)) return 1;
     open.state.board = r.code;
@@ -164,6 +166,7 @@ int league_season(const std::string& door_folder, const std::string& season) {
     return change_list(door_folder, [&](league::MemberList& list) {
         if (list.season == season) return refused("the league is in season " + season + " already");
         list.season = season;
+        list.began = local_date_text();
         return true;
     });
 }

@@ -68,6 +68,7 @@ int league_status(const std::string& door_folder) {
         }
         const auto& h = heard->second;
         out << "last accepted " << h.last << " at " << h.when << ", " << age(h.when, now);
+        if (is_quiet(s, board.code, now)) out << "; quiet: this board's claims do not wait for it";
         if (auto trip = s.round_trips.find(board.code); trip != s.round_trips.end())
             out << "; round trip " << duration(trip->second.second) << " (claim " << trip->second.first << ")";
         if (realm == s.realms.end()) out << "; nothing of this season yet";
