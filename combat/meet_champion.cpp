@@ -64,7 +64,8 @@ bool claim(Call& call, Meeting& m, league::Outcome outcome, int gold, int experi
     m.claim.gold = std::max(0, gold);
     m.claim.experience = std::max(0, experience);
     std::string problem = m.unclaimable;
-    if (problem.empty() && league::add_claim(call.folder, m.claim, problem)) return m.claimed = true;
+    const auto minute = static_cast<std::uint64_t>(std::max(0LL, call.clock.utc_seconds() / 60));
+    if (problem.empty() && league::add_claim(call.folder, m.claim, problem, minute)) return m.claimed = true;
     call.devices.log_failure((problem.empty() ? m.claim.champion_id + " was claimed already" : problem) +
                              "; a meeting with a champion was not claimed, and nothing was paid");
     if (told) door::send_line(call, "He slips away into the wilds ere aught is won or lost.");

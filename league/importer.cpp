@@ -88,7 +88,7 @@ Judgement judge_snapshot(std::string_view bytes, const Frame& frame, LeagueState
         return verdict(Verdict::set_aside, frame.header, "implausible: " + why);
     for (const auto& claim : snapshot.claims) state.claims[origin].emplace(claim.number, claim);
     state.realms[origin] = std::string(bytes);
-    state.hear(origin, frame.header.number, now);
+    state.hear(origin, frame.header.number, now, snapshot.after);
     if (!snapshot.claims.empty()) forget_claims_about_no_one(state, origin);
     return verdict(Verdict::accepted, frame.header);
 }

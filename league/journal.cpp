@@ -58,7 +58,7 @@ bool read_journal(std::string_view bytes, std::vector<Claim>& claims, std::strin
     }
     for (const auto& words : lines) {
         Claim c;
-        if (!read_claim(words, c) || c.number != claims.size() + 1) {
+        if (!read_claim(words, c) || (!claims.empty() && c.number <= claims.back().number)) {
             problem = "claim " + std::to_string(claims.size() + 1) + " is damaged";
             return false;
         }

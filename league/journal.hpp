@@ -1,6 +1,7 @@
 #pragma once
 // league/journal: what befell the champions of other realms on this board,
-// one claim a meeting, numbered in order. The door adds a claim under the
+// one claim a meeting, numbered upwards (by the minute it was made, or one
+// above the last). The door adds a claim under the
 // journal's lock; orvdata exports the claims with the board's snapshot.
 //
 //   claim <number> <season> <date> <champion id> <champion name> <realm>

@@ -1,5 +1,7 @@
 #include "league/league_files.hpp"
 
+#include <algorithm>
+
 #include "platform/error.hpp"
 #include "platform/file_lock.hpp"
 #include "platform/files.hpp"
@@ -63,13 +65,13 @@ bool met_already(const std::string& door_folder, const std::string& champion_id,
     return !read_claims(door_folder, claims, problem) || met_on(claims, date).contains(champion_id);
 }
 
-bool add_claim(const std::string& door_folder, Claim claim, std::string& problem) {
+bool add_claim(const std::string& door_folder, Claim claim, std::string& problem, std::uint64_t at_least) {
     const std::string path = journal_path(door_folder);
     platform::FileLock lock(path + ".lock");
     std::vector<Claim> claims;
     if (!read_claims(door_folder, claims, problem)) return false;
     if (met_on(claims, claim.date).contains(claim.champion_id)) return false;
-    claim.number = claims.size() + 1;
+    claim.number = std::max(claims.empty() ? 1 : claims.back().number + 1, at_least);
     claims.push_back(std::move(claim));
     try {
         platform::replace_file(path, journal_text(claims));

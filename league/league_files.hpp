@@ -23,7 +23,10 @@ std::optional<LeagueView> read_league(const std::string& door_folder, std::strin
 // Adds a claim under the journal's lock, numbered next; false, adding
 // nothing, when the champion was met on the claim's date already (by another
 // call in the meantime) or the journal cannot be written (`problem`).
-bool add_claim(const std::string& door_folder, Claim claim, std::string& problem);
+// Numbered above the journal's last and never below `at_least` (the door
+// gives the minute of UTC it claims in), so a league/ restored from a
+// backup goes on above every claim it sent before.
+bool add_claim(const std::string& door_folder, Claim claim, std::string& problem, std::uint64_t at_least = 0);
 
 // Whether the champion was met on `date`, as the journal holds it now.
 bool met_already(const std::string& door_folder, const std::string& champion_id, const std::string& date);

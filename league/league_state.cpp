@@ -15,11 +15,11 @@ std::string number(std::uint64_t n) { return std::to_string(n); }
 
 }  // namespace
 
-void LeagueState::hear(const std::string& origin, std::uint64_t n, const std::string& when_heard) {
+void LeagueState::hear(const std::string& origin, std::uint64_t n, const std::string& when_heard, std::uint64_t after) {
     Heard& h = heard[origin];
-    if (h.last != 0 && n > h.last + 1) {
-        h.missing += n - h.last - 1;
-        h.gaps.push_back({h.last + 1, n - 1});
+    if (h.last != 0 && after > h.last) {
+        h.missing += 1;
+        h.gaps.push_back({after, after});
         if (h.gaps.size() > gaps_kept) h.gaps.erase(h.gaps.begin());
     }
     h.last = n;

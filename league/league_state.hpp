@@ -64,8 +64,10 @@ struct LeagueState {
     // the board that made it and its number: each is counted once.
     std::map<std::string, std::map<std::uint64_t, Claim>> claims;
 
-    // Notes an accepted number from `origin`, counting the ones skipped.
-    void hear(const std::string& origin, std::uint64_t number, const std::string& when);
+    // Notes an accepted number from `origin`, which names the one it sent
+    // before (`after`, 0 for none: a board that starts afresh). When that
+    // one was never accepted, it is counted as missing: only it is known.
+    void hear(const std::string& origin, std::uint64_t number, const std::string& when, std::uint64_t after);
     // A number skipped earlier that came after all, too late to count: it is
     // no longer missing. True when it was.
     bool heard_late(const std::string& origin, std::uint64_t number);

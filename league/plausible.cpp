@@ -3,6 +3,7 @@
 #include <set>
 
 #include "league/champions.hpp"
+#include "platform/clock.hpp"
 
 namespace orv::league {
 namespace {
@@ -37,9 +38,15 @@ std::string implausible_claims(const Snapshot& s, const std::map<std::uint64_t, 
         a_day[claim.date].insert(number);
     }
     const std::string made = s.made.substr(0, 10);
+    const auto made_minute = static_cast<std::uint64_t>(
+        platform::seconds_of({std::stoi(s.made.substr(0, 4)), std::stoi(s.made.substr(5, 2)),
+                              std::stoi(s.made.substr(8, 2)), std::stoi(s.made.substr(11, 2)),
+                              std::stoi(s.made.substr(14, 2)), std::stoi(s.made.substr(17, 2))}) /
+        60);
     for (const auto& claim : s.claims) {
         const std::string which = "claim " + std::to_string(claim.number);
-        if (claim.number > claim_number_limit) return which + " has a number no season reaches";
+        if (claim.number > made_minute + claim_minutes_ahead)
+            return which + " is numbered past the minute of the snapshot that carries it";
         if (!is_caller(claim.caller_id, s.origin)) return which + " names a caller who is not of its board";
         if (claim.realm == s.origin || !is_character_id(claim.champion_id, claim.realm))
             return which + " names a champion who is not of another realm";

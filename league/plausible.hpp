@@ -16,9 +16,9 @@
 
 namespace orv::league {
 
-// Claims one board may make in a season at most: ten a day for far longer
-// than any season runs.
-inline constexpr std::uint64_t claim_number_limit = 1'000'000;
+// A claim is numbered by the minute it was made (or one above the last),
+// so none is numbered much past the minute of the snapshot that carries it.
+inline constexpr std::uint64_t claim_minutes_ahead = 10;
 
 // Empty when the game can make this character; otherwise why not.
 std::string implausible_character(const RealmCharacter& c);

@@ -75,6 +75,7 @@ bool read_character(const std::vector<std::string_view>& words, const std::strin
 std::string snapshot_text(const Snapshot& s) {
     std::string text = header_text({PacketKind::snapshot, s.origin, s.sequence});
     text += "league " + escaped(s.league) + "\nseason " + s.season + "\nmade " + s.made + "\n";
+    if (s.after > 0) text += "after " + std::to_string(s.after) + "\n";
     for (const auto& c : s.characters) {
         text += "character " + c.id + " " + escaped(c.name);
         for (const auto& range : ranges) {
@@ -110,7 +111,17 @@ bool read_snapshot(const Frame& frame, Snapshot& s, std::string& problem) {
         problem = "it does not end with its end line";
         return false;
     }
-    for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
+    std::size_t first_line = 3;
+    if (lines[3].size() == 2 && lines[3][0] == "after") {
+        std::int64_t after = 0;
+        if (!read_number(lines[3][1], after) || after < 1 || static_cast<std::uint64_t>(after) >= s.sequence) {
+            problem = "its after line names no earlier number";
+            return false;
+        }
+        s.after = static_cast<std::uint64_t>(after);
+        first_line = 4;
+    }
+    for (std::size_t i = first_line; i + 1 < lines.size(); ++i) {
         if (lines[i][0] == "claim") {
             Claim claim;
             if (!read_claim(lines[i], claim) || claim.season != s.season || claim.realm == s.origin ||

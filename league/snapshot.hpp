@@ -5,6 +5,8 @@
 //   league <name>
 //   season <id>
 //   made 2026-12-21T12:00:00Z
+//   after <n>        the number of the board's snapshot before it (none for
+//                    a board's first, and after it joins again)
 //   character <id> <name> <level> <experience> <gold> <bank> <strength>
 //             <dexterity> <constitution> <hit points> <weapon>
 //             fight|flee camp|hide alive|slain          (one line)
@@ -46,6 +48,7 @@ struct Snapshot {
     std::vector<RealmCharacter> characters;
     std::vector<Claim> claims;
     std::map<std::string, std::uint64_t> acks;
+    std::uint64_t after = 0;  // 0: none
 };
 
 // The snapshot's text up to its signature line.

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
 #include "league/board_keys.hpp"
 #include "league/importer.hpp"
 #include "league/member_list.hpp"
+#include "league/plausible.hpp"
 #include "league/snapshot.hpp"
 
 namespace orv::league {
@@ -98,10 +100,12 @@ TEST_F(Importer, ASoundSnapshotBecomesItsBoardsRealm) {
     ASSERT_TRUE(read_frame(bytes, frame, problem));
     ASSERT_TRUE(read_snapshot(frame, back, problem)) << problem;
     EXPECT_EQ(back.characters, snapshot().characters);
-    // A skipped number is counted as missing.
-    auto later = import_packet(signed_by(b102, snapshot_text(snapshot(9))), state, now);
+    // One that never came, named by the next as the one before it, is missing.
+    Snapshot nine = snapshot(9);
+    nine.after = 8;
+    auto later = import_packet(signed_by(b102, snapshot_text(nine)), state, now);
     EXPECT_EQ(later.verdict, Verdict::accepted);
-    EXPECT_EQ(state.heard.at("102").missing, 2u);
+    EXPECT_EQ(state.heard.at("102").missing, 1u);
 }
 
 // A claim counts once, by its origin and number, however often it comes.
@@ -234,8 +238,8 @@ TEST(LeagueState, ReadsBackWhatItWroteAndRefusesWhatItDidNot) {
     s.exported = "2026-12-21T12:00:00Z";
     s.links.push_back({"102", "2:5020/102@fidonet", "/var/spool/ftn/orvanth/102/out", "/a b/in", 3, 2});
     s.slots.push_back({2, 3, "SIR \x8e", true, 1200, 1});
-    s.hear("102", 4, "2026-12-21T12:00:00Z");
-    s.hear("102", 9, "2026-12-21T13:00:00Z");
+    s.hear("102", 4, "2026-12-21T12:00:00Z", 0);
+    s.hear("102", 9, "2026-12-21T13:00:00Z", 8);
     s.members = "orvanth-league 1\nkind members\n";
     s.realms["102"] = "a packet\nwith lines\n";
     const std::string text = state_text(s);
@@ -243,7 +247,7 @@ TEST(LeagueState, ReadsBackWhatItWroteAndRefusesWhatItDidNot) {
     std::string problem;
     ASSERT_TRUE(read_state(text, back, problem)) << problem;
     EXPECT_EQ(state_text(back), text);
-    EXPECT_EQ(back.heard.at("102").missing, 4u);
+    EXPECT_EQ(back.heard.at("102").missing, 1u);
     for (std::size_t cut : {std::size_t{0}, text.size() / 3, text.size() - 1})
         EXPECT_FALSE(read_state(text.substr(0, cut), back, problem)) << cut;
     EXPECT_FALSE(read_state(text + "x\n", back, problem));
@@ -255,20 +259,23 @@ TEST(LeagueState, ReadsBackWhatItWroteAndRefusesWhatItDidNot) {
 namespace orv::league {
 namespace {
 
-// Numbers skipped, then some arrive late: only those that never came are
-// missing, however late the others were.
+// Each snapshot names the one before it: one that never came is missing,
+// and no more once it comes late; a board starting afresh names none.
 TEST(Heard, ALateArrivalIsNoLongerMissing) {
     LeagueState state;
-    for (std::uint64_t n : {1, 5, 8}) state.hear("102", n, now);
-    EXPECT_EQ(state.heard["102"].missing, 5u);  // 2-4 and 6-7
-    EXPECT_TRUE(state.heard_late("102", 3));
-    EXPECT_TRUE(state.heard_late("102", 7));
-    EXPECT_FALSE(state.heard_late("102", 3));  // once only
-    EXPECT_FALSE(state.heard_late("103", 3));
-    const auto& h = state.heard["102"];
-    EXPECT_EQ(h.missing, 3u);
+    for (auto [n, after] : {std::pair<std::uint64_t, std::uint64_t>{100, 0}, {500, 400}, {800, 700}, {900, 800}})
+        state.hear("102", n, now, after);
+    EXPECT_EQ(state.heard["102"].missing, 2u);  // 400 and 700
     using Gaps = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
-    EXPECT_EQ(h.gaps, (Gaps{{2, 2}, {4, 4}, {6, 6}}));
+    EXPECT_EQ(state.heard["102"].gaps, (Gaps{{400, 400}, {700, 700}}));
+    EXPECT_TRUE(state.heard_late("102", 700));
+    EXPECT_FALSE(state.heard_late("102", 700));  // once only
+    EXPECT_FALSE(state.heard_late("102", 650));
+    EXPECT_FALSE(state.heard_late("103", 400));
+    state.hear("102", 5000, now, 0);  // joined again: nothing known missing
+    const auto& h = state.heard["102"];
+    EXPECT_EQ(h.missing, 1u);
+    EXPECT_EQ(h.gaps, (Gaps{{400, 400}}));
 }
 
 }  // namespace
@@ -291,6 +298,8 @@ TEST_F(Importer, WhatNoGameMakesIsSetAsideThoughSignedByItsBoard) {
     Claim future = claim(1, "101.1.1", "101");
     future.date = "12-22-2026";
     Claim huge = claim(100000000000000000ULL, "101.1.1", "101");
+    // The snapshot was made at 2026-12-21T11:00:00Z, minute 29,964,180 of UTC.
+    Claim ahead = claim(29964180 + 11, "101.1.1", "101");
     Claim long_id = claim(1, "101.1.123456789012345678901", "101");
     Claim of_nobody = claim(1, "101.1.1", "101");
     of_nobody.caller_id = "103.1.1";
@@ -304,7 +313,8 @@ TEST_F(Importer, WhatNoGameMakesIsSetAsideThoughSignedByItsBoard) {
          "meets 101.1.1 a second time on 12-21-2026"},
         {"more than ten claims on one date", claims_of(eleven_a_day), "more than 10 claims on 12-21-2026"},
         {"a date after the snapshot", claims_of({future}), "dated after the snapshot"},
-        {"a number no season reaches", claims_of({huge}), "a number no season reaches"},
+        {"a number no season reaches", claims_of({huge}), "numbered past the minute of the snapshot"},
+        {"a number past the snapshot's minute", claims_of({ahead}), "numbered past the minute of the snapshot"},
         {"an identity longer than the format", claims_of({long_id}), "not of another realm"},
         // The snapshot's reader knows a claim of another board's caller already.
         {"a caller of another board", claims_of({of_nobody}), "not one of its board's"},
@@ -336,6 +346,20 @@ TEST_F(Importer, WhatNoGameMakesIsSetAsideThoughSignedByItsBoard) {
         EXPECT_NE(judged.reason.find(c.reason), std::string::npos) << judged.reason;
         EXPECT_EQ(state_text(state), state_text(before));
     }
+    // A claim dated before its season's first day, which the list names.
+    {
+        MemberList begun = list;
+        begun.began = "12-22-2026";
+        begun.serial = 5;
+        LeagueState later = state;
+        later.members = signed_by(coordinator, member_list_text(begun));
+        Snapshot s = snapshot();
+        s.made = "2026-12-23T11:00:00Z";
+        s.claims = {claim(1, "101.1.1", "101")};
+        auto early = import_packet(signed_by(b102, snapshot_text(s)), later, now);
+        EXPECT_EQ(early.verdict, Verdict::set_aside);
+        EXPECT_NE(early.reason.find("dated before its season began on 12-22-2026"), std::string::npos) << early.reason;
+    }
     // Ten a date, each champion once, is what a board's game may make.
     auto judged = import_packet(packet(claims_of(ten_a_day)), state, now);
     EXPECT_EQ(judged.verdict, Verdict::accepted) << judged.reason;
@@ -350,6 +374,33 @@ TEST_F(Importer, WhatNoGameMakesIsSetAsideThoughSignedByItsBoard) {
                            state, now);
     EXPECT_EQ(judged.verdict, Verdict::set_aside);
     EXPECT_EQ(state.claims.at("102").size(), 10u);
+}
+
+}  // namespace
+}  // namespace orv::league
+
+namespace orv::league {
+namespace {
+
+// Claims about characters no kept realm holds count nowhere; of them only
+// the newest hundred an origin stay, whatever a member signs.
+TEST_F(Importer, ClaimsAboutNoOneAreKeptWithinTheirBound) {
+    std::uint64_t number = 0, sequence = 6;
+    for (int day = 1; day <= 15; ++day) {
+        Snapshot s = snapshot(sequence++);
+        char date[16];
+        std::snprintf(date, sizeof date, "11-%02d-2026", day);
+        for (int slot = 1; slot <= 10; ++slot) {
+            Claim c = claim(++number, "101." + std::to_string(slot) + ".9", "101");
+            c.date = date;
+            s.claims.push_back(c);
+        }
+        ASSERT_EQ(import_packet(signed_by(b102, snapshot_text(s)), state, now).verdict, Verdict::accepted);
+    }
+    const auto& kept = state.claims.at("102");
+    EXPECT_EQ(kept.size(), claims_about_no_one_kept);
+    EXPECT_EQ(kept.begin()->first, 51u);  // the newest hundred of 150
+    EXPECT_EQ(kept.rbegin()->first, 150u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "player/roster.hpp"
 #include "tools/orvdata/league_files.hpp"
 #include "tools/orvdata/league_hall.hpp"
+#include "tools/orvdata/tool_clock.hpp"
 #include "tools/orvdata/whole_files.hpp"
 
 namespace orv::orvdata {
@@ -135,6 +136,21 @@ void note_round_trip(league::LeagueState& s, const std::string& origin) {
     if (trip.first == 0) s.round_trips.erase(origin);
 }
 
+// A board on this link that starts afresh (its first snapshot, or its first
+// after it joined again: one that names none before it) is sent every realm
+// this board holds, so its hall is whole at once rather than as each board
+// next exports.
+void welcome_if_afresh(const league::LeagueState& s, const league::Link& from, const league::Judgement& judged) {
+    league::Snapshot theirs;
+    if (judged.header.kind != league::PacketKind::snapshot || judged.header.origin != from.code ||
+        !league::kept_snapshot(s, from.code, theirs) || theirs.after != 0)
+        return;
+    std::string why;
+    for (const auto& [origin, bytes] : s.realms)
+        if (origin != from.code && !queue_packet(from, bytes, why))
+            tell_sysop("league: cannot send the realm of " + origin + " to link " + from.code + ": " + why);
+}
+
 // False when the state could not be saved: the packet stays in its box for
 // the next run, and the run fails.
 bool import_box(OpenLeague& open, const league::Link& from) {
@@ -164,6 +180,7 @@ bool import_box(OpenLeague& open, const league::Link& from) {
         }
         if (judged.verdict == league::Verdict::accepted) {
             note_round_trip(open.state, judged.header.origin);
+            welcome_if_afresh(open.state, from, judged);
             // Forwarded before the state is saved: a run killed between the
             // two forwards it again, and a duplicate is dropped downstream.
             // Kinds that are not forwarded go from each board's own queue.
@@ -248,7 +265,11 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     realm.league = list.league;
     realm.season = list.season;
     realm.origin = s.board;
-    realm.sequence = s.next_sequence;
+    // Numbered by the clock, in milliseconds, and never below the last: a
+    // league/ restored from a backup, or a board that joins again, goes on
+    // above anything it sent before, and nothing it sends is dropped as old.
+    realm.sequence =
+        std::max<std::uint64_t>(s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_seconds()) * 1000);
     realm.made = utc_now();
     realm.characters = league::realm_characters(roster.slots, trial);
     // A character the game's rules cannot make (a damaged or hand-edited
@@ -261,6 +282,7 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     carry_claims(door_folder, list, trial, realm);
     league::Snapshot previous;
     const bool have_previous = league::kept_snapshot(s, s.board, previous);
+    if (have_previous) realm.after = previous.sequence;
     if (!needs_export(have_previous ? &previous : nullptr, realm, s.exported, realm.made)) return true;
     league::SecretKey key;
     std::string why;
@@ -281,7 +303,7 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     }
     trial.realms[s.board] = text;
     trial.exported = realm.made;
-    ++trial.next_sequence;
+    trial.next_sequence = realm.sequence + 1;
     s = std::move(trial);
     return save_league(open);
 }
