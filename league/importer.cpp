@@ -6,13 +6,14 @@
 
 #include "league/board_keys.hpp"
 #include "league/plausible.hpp"
+#include "league/signed_claims.hpp"
 #include "league/snapshot.hpp"
 
 namespace orv::league {
 namespace {
 
 Judgement verdict(Verdict v, const PacketHeader& header, std::string reason = {}) {
-    return {v, std::move(reason), header};
+    return {v, std::move(reason), header, false, std::nullopt};
 }
 
 // A member list whose signature holds: a newer serial of this league
@@ -77,6 +78,27 @@ Judgement judge_snapshot(std::string_view bytes, const Frame& frame, LeagueState
         if (!list.board(claim.realm))
             return verdict(Verdict::set_aside, frame.header,
                            "a claim names board " + claim.realm + ", which is not in the league");
+    // Each claim is signed by its board on its own; one it signed otherwise
+    // before proves it signed two versions of that number.
+    const Board* board = list.board(origin);
+    for (const auto& claim : snapshot.claims)
+        if (!claim_signature_verifies(origin, claim, board->public_key))
+            return verdict(Verdict::set_aside, frame.header,
+                           "claim " + std::to_string(claim.number) + "'s signature does not verify");
+    std::erase_if(snapshot.claims, [&](const Claim& claim) { return state.disputed[origin].contains(claim.number); });
+    if (state.disputed[origin].empty()) state.disputed.erase(origin);
+    if (auto held = state.claims.find(origin); held != state.claims.end())
+        for (const auto& claim : snapshot.claims)
+            if (auto known = held->second.find(claim.number);
+                known != held->second.end() && !same_claim(known->second, claim)) {
+                Judgement caught = verdict(Verdict::set_aside, frame.header,
+                                           "it rewrites claim " + std::to_string(claim.number) + " of board " + origin +
+                                               ", which it signed otherwise before; the proof goes to every link");
+                caught.proof = Proof{origin, known->second, claim};
+                caught.noted = true;
+                state.dispute(origin, claim.number);
+                return caught;
+            }
     // Signed by its board, and still only what its game can make.
     for (const auto& character : snapshot.characters)
         if (auto why = implausible_character(character); !why.empty())
@@ -100,9 +122,29 @@ struct JudgeRow {
     Judge judge;
 };
 
+// A proof from its witness: two versions of one claim, both signed by the
+// accused board, count no more anywhere; it goes on to every link once.
+Judgement judge_proof(std::string_view, const Frame& frame, LeagueState& state, const std::string&) {
+    Proof proof;
+    std::string problem;
+    if (!read_proof(frame, proof, problem)) return verdict(Verdict::set_aside, frame.header, problem);
+    const MemberList list = current_list(state);
+    const Board* accused = list.board(proof.accused);
+    if (!accused)
+        return verdict(Verdict::set_aside, frame.header, "it accuses " + proof.accused + ", no board of the league");
+    if (!claim_signature_verifies(proof.accused, proof.first, accused->public_key) ||
+        !claim_signature_verifies(proof.accused, proof.second, accused->public_key))
+        return verdict(Verdict::set_aside, frame.header,
+                       "its claims are not both signed by board " + proof.accused + ": it proves nothing");
+    if (state.disputed[proof.accused].contains(proof.first.number)) return verdict(Verdict::dropped, frame.header);
+    state.dispute(proof.accused, proof.first.number);
+    return verdict(Verdict::accepted, frame.header);
+}
+
 const JudgeRow judges[] = {
     {PacketKind::snapshot, judge_snapshot},
     {PacketKind::members, judge_member_list},
+    {PacketKind::proof, judge_proof},
 };
 
 // The signer its kind names, checked before anything past the header is

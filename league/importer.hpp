@@ -9,6 +9,9 @@
 #include "league/league_state.hpp"
 #include "league/member_list.hpp"
 #include "league/packet_frame.hpp"
+#include "league/proof.hpp"
+
+#include <optional>
 
 namespace orv::league {
 
@@ -18,9 +21,12 @@ struct Judgement {
     Verdict verdict = Verdict::set_aside;
     std::string reason;
     PacketHeader header;  // as far as it was read
-    // A late arrival was noted (dropped, but no longer missing): the state
-    // changed though nothing was accepted.
+    // A late arrival was noted (dropped, but no longer missing), or a claim
+    // proven rewritten: the state changed though nothing was accepted.
     bool noted = false;
+    // A board was caught signing two versions of one claim here: the proof
+    // this board, as its witness, sends to every link.
+    std::optional<Proof> proof;
 };
 
 // Judges a packet and, when it counts, takes it into `state`: a snapshot

@@ -16,13 +16,25 @@ const std::array<std::string, 4> outcome_words = {"tribute-taken", "tribute-paid
 std::string outcome_word(Outcome outcome) { return outcome_words[static_cast<std::size_t>(outcome)]; }
 
 std::string claim_line(const Claim& c) {
+    return c.signature.empty() ? claim_words(c) : claim_words(c) + " " + c.signature;
+}
+
+bool same_claim(const Claim& a, const Claim& b) { return claim_words(a) == claim_words(b); }
+
+std::string claim_words(const Claim& c) {
     return "claim " + std::to_string(c.number) + " " + c.season + " " + c.date + " " + c.champion_id + " " +
            escaped(c.champion_name) + " " + c.realm + " " + c.caller_id + " " + escaped(c.caller_name) + " " +
            outcome_word(c.outcome) + " " + std::to_string(c.gold) + " " + std::to_string(c.experience);
 }
 
 bool read_claim(const std::vector<std::string_view>& w, Claim& c) {
-    if (w.size() != 12 || w[0] != "claim") return false;
+    if ((w.size() != 12 && w.size() != 13) || w[0] != "claim") return false;
+    if (w.size() == 13) {
+        if (w[12].size() != 128 || w[12].find_first_not_of("0123456789abcdef") != std::string_view::npos) return false;
+        c.signature = std::string(w[12]);
+    } else {
+        c.signature.clear();
+    }
     std::int64_t number = 0, gold = 0, experience = 0;
     if (!read_number(w[1], number) || number < 1 || !is_season_id(w[2]) || !is_date(w[3]) || !is_board_code(w[6]) ||
         !unescaped(w[5], c.champion_name) || !unescaped(w[8], c.caller_name) || c.champion_name.empty() ||

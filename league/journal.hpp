@@ -6,6 +6,10 @@
 //
 //   claim <number> <season> <date> <champion id> <champion name> <realm>
 //         <caller id> <caller name> <outcome> <gold> <experience>   (one line)
+//
+// In a snapshot and in the state each claim carries a thirteenth word, its
+// board's signature (128 hex digits), so that two versions of one number
+// prove on their own, anywhere, that its board signed both.
 
 #include <set>
 #include <string>
@@ -21,13 +25,18 @@ struct Claim {
     std::string season, date, champion_id, champion_name, realm, caller_id, caller_name;
     Outcome outcome = Outcome::tribute_taken;
     int gold = 0, experience = 0;
+    std::string signature;  // 128 hex digits; empty in the journal
     bool operator==(const Claim&) const = default;
 };
 
 std::string outcome_word(Outcome outcome);
-// A claim as a line (without its LF), and back; false for a line that is
-// not one.
+// A claim as a line (without its LF), its signature last where it has one,
+// and back; false for a line that is not one.
 std::string claim_line(const Claim& claim);
+// The claim's twelve words alone: what its board signs.
+std::string claim_words(const Claim& claim);
+// Whether two claims say the same, whatever their signatures.
+bool same_claim(const Claim& a, const Claim& b);
 bool read_claim(const std::vector<std::string_view>& words, Claim& claim);
 
 // The journal's claims; false with the reason when it is not a journal.

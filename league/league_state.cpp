@@ -26,6 +26,11 @@ void LeagueState::hear(const std::string& origin, std::uint64_t n, const std::st
     h.when = when_heard;
 }
 
+void LeagueState::dispute(const std::string& origin, std::uint64_t number) {
+    disputed[origin].insert(number);
+    if (auto held = claims.find(origin); held != claims.end()) held->second.erase(number);
+}
+
 bool LeagueState::heard_late(const std::string& origin, std::uint64_t n) {
     auto found = heard.find(origin);
     if (found == heard.end()) return false;
@@ -80,6 +85,8 @@ std::string state_text(const LeagueState& s) {
     }
     for (const auto& [origin, claims] : s.claims)
         for (const auto& [n, claim] : claims) text += "claimed " + origin + " " + claim_line(claim) + "\n";
+    for (const auto& [origin, numbers] : s.disputed)
+        for (auto n : numbers) text += "disputed " + origin + " " + number(n) + "\n";
     for (const auto& [n, when] : s.claims_sent) text += "sent " + number(n) + " " + when + "\n";
     for (const auto& [origin, trip] : s.round_trips)
         text += "round-trip " + origin + " " + number(trip.first) + " " + std::to_string(trip.second) + "\n";
@@ -204,7 +211,13 @@ const StateKey state_keys[] = {
     {"link", 7, false, take_link},
     {"slot", 7, false, take_slot},
     {"heard", 5, true, take_heard},
-    {"claimed", 14, false, take_claimed},
+    {"claimed", 14, true, take_claimed},
+    {"disputed", 3, false, [](const Words& w, StateReader& r) {
+         std::uint64_t n = 0;
+         if (!is_board_code(w[1]) || !read_unsigned(w[2], n)) return false;
+         r.s.disputed[std::string(w[1])].insert(n);
+         return true;
+     }},
     {"sent", 3, false, take_sent},
     {"round-trip", 4, false, take_round_trip},
     {"members", 2, false, [](const Words& w, StateReader& r) { return r.kept(w[1], r.s.members); }},

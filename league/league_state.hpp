@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,6 +64,12 @@ struct LeagueState {
     // Every claim heard of in this season, this board's own included, by
     // the board that made it and its number: each is counted once.
     std::map<std::string, std::map<std::uint64_t, Claim>> claims;
+    // The claim numbers each board was proven to have signed two versions
+    // of: neither counts, and no later copy of either does.
+    std::map<std::string, std::set<std::uint64_t>> disputed;
+
+    // Counts neither version of `origin`'s claim `number` from now on.
+    void dispute(const std::string& origin, std::uint64_t number);
 
     // Notes an accepted number from `origin`, which names the one it sent
     // before (`after`, 0 for none: a board that starts afresh). When that

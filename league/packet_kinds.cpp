@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "league/member_list.hpp"
+#include "league/proof.hpp"
 #include "league/snapshot.hpp"
 
 namespace orv::league {
@@ -20,6 +21,11 @@ bool snapshot_is_sound(const Frame& frame, std::string& problem) {
     return read_snapshot(frame, snapshot, problem);
 }
 
+bool proof_is_sound(const Frame& frame, std::string& problem) {
+    Proof proof;
+    return read_proof(frame, proof, problem);
+}
+
 bool member_list_is_sound(const Frame& frame, std::string& problem) {
     MemberList list;
     return read_member_list(frame, list, problem);
@@ -28,8 +34,9 @@ bool member_list_is_sound(const Frame& frame, std::string& problem) {
 // clang-format off
 const PacketKindRow rows[] = {
     // kind                  word        what           tag     ext      signer                forwarded order held          queued                 body
-    {PacketKind::snapshot, "snapshot", "snapshot",    "",     ".snap", Signer::origin,      true,     1,    own_snapshot, &Link::snapshot_queued, snapshot_is_sound},
+    {PacketKind::snapshot, "snapshot", "snapshot",    "",     ".snap", Signer::origin,      true,     2,    own_snapshot, &Link::snapshot_queued, snapshot_is_sound},
     {PacketKind::members,  "members",  "member list", "list", ".list", Signer::coordinator, false,    0,    member_list,  &Link::list_queued,     member_list_is_sound},
+    {PacketKind::proof,    "proof",    "proof",       "",     ".proof", Signer::origin,     true,     1,    nullptr,      nullptr,               proof_is_sound},
 };
 // clang-format on
 

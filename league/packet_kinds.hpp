@@ -14,7 +14,7 @@
 
 namespace orv::league {
 
-enum class PacketKind { snapshot, members };
+enum class PacketKind { snapshot, members, proof };
 
 // Whose key a packet of the kind must verify against.
 enum class Signer {
@@ -40,6 +40,7 @@ struct PacketKindRow {
     // The packet of this kind this board holds for each link, if any, and
     // each link's note of the number last put into its outbox: when the
     // held one's number is higher, it is queued.
+    // None for a kind only forwarded.
     const std::string* (*held)(const LeagueState& state);
     std::uint64_t Link::*queued;
     // Its body as its reader takes it; false with the reason.

@@ -209,9 +209,10 @@ TEST_F(Champions, TwoCallersAtOnceMeetHimOnce) {
         EXPECT_EQ(meet_at(lancelot, ""), "");
         EXPECT_EQ(call->grid.tile_at(lancelot.row, lancelot.column), 'A');
         EXPECT_TRUE(claims().empty());
-        league::Claim theirs{
-            0,  "S1", "12-21-2026", "102.2.1", "LANCELOT", "102", "101.3.1", "OTHER", league::Outcome::tribute_taken,
-            25, 100};
+        league::Claim theirs{0,         "S1",       "12-21-2026",
+                             "102.2.1", "LANCELOT", "102",
+                             "101.3.1", "OTHER",    league::Outcome::tribute_taken,
+                             25,        100,        {}};
         std::string problem;
         ASSERT_TRUE(league::add_claim(h.folder.path(), theirs, problem)) << problem;
     }

@@ -165,7 +165,8 @@ TEST_F(LeagueCheck, StatusTellsTheRoundTrip) {
     ::localtime_r(&now, &local);
     char today[16];
     std::strftime(today, sizeof today, "%m-%d-%Y", &local);
-    league::Claim claim{1, "S1", today, "102.1.1", "X", "102", "101.0.0", "A", league::Outcome::tribute_taken, 25, 10};
+    league::Claim claim{1,  "S1", today, "102.1.1", "X", "102", "101.0.0", "A", league::Outcome::tribute_taken,
+                        25, 10,   {}};
     write_text(a + "/league/journal", league::journal_text({claim}));
     std::string said;
     ASSERT_EQ(orvdata("league run " + a, &said), 0) << said;

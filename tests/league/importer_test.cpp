@@ -12,6 +12,8 @@
 #include "league/importer.hpp"
 #include "league/member_list.hpp"
 #include "league/plausible.hpp"
+#include "league/proof.hpp"
+#include "league/signed_claims.hpp"
 #include "league/snapshot.hpp"
 
 namespace orv::league {
@@ -33,10 +35,17 @@ struct Keys {
 // champion of `realm`.
 Claim claim(std::uint64_t number, const std::string& champion, const std::string& realm) {
     return {number,    "S1",     "12-21-2026",           champion, "ARTHUR", realm,
-            "102.1.1", "GAWAIN", Outcome::tribute_taken, 25,       100};
+            "102.1.1", "GAWAIN", Outcome::tribute_taken, 25,       100,      {}};
 }
 
 std::string signed_by(const Keys& keys, std::string text) { return text + signature_line(keys.secret->sign(text)); }
+
+// A snapshot as its board sends it: each claim signed, then the packet.
+std::string snapshot_by(const Keys& keys, Snapshot s) {
+    for (auto& c : s.claims)
+        if (c.signature.empty()) c.signature = claim_signature(*keys.secret, s.origin, c);
+    return signed_by(keys, snapshot_text(s));
+}
 
 RealmCharacter knight(const std::string& id, const std::string& name) {
     RealmCharacter c;
@@ -83,7 +92,7 @@ struct Importer : ::testing::Test {
     std::string packet(const std::function<void(Snapshot&)>& change = {}, const Keys* keys = nullptr) const {
         Snapshot s = snapshot();
         if (change) change(s);
-        return signed_by(keys ? *keys : b102, snapshot_text(s));
+        return snapshot_by(keys ? *keys : b102, s);
     }
 };
 
@@ -103,7 +112,7 @@ TEST_F(Importer, ASoundSnapshotBecomesItsBoardsRealm) {
     // One that never came, named by the next as the one before it, is missing.
     Snapshot nine = snapshot(9);
     nine.after = 8;
-    auto later = import_packet(signed_by(b102, snapshot_text(nine)), state, now);
+    auto later = import_packet(snapshot_by(b102, nine), state, now);
     EXPECT_EQ(later.verdict, Verdict::accepted);
     EXPECT_EQ(state.heard.at("102").missing, 1u);
 }
@@ -113,7 +122,7 @@ TEST_F(Importer, AClaimIsKeptOnceHoweverOftenItArrives) {
     auto with_claims = [&](std::uint64_t sequence, std::vector<Claim> claims) {
         Snapshot s = snapshot(sequence);
         s.claims = std::move(claims);
-        return signed_by(b102, snapshot_text(s));
+        return snapshot_by(b102, s);
     };
     ASSERT_EQ(import_packet(with_claims(6, {claim(1, "101.1.1", "101")}), state, now).verdict, Verdict::accepted);
     ASSERT_EQ(
@@ -125,7 +134,8 @@ TEST_F(Importer, AClaimIsKeptOnceHoweverOftenItArrives) {
     LeagueState back;
     std::string problem;
     ASSERT_TRUE(read_state(state_text(state), back, problem)) << problem;
-    EXPECT_EQ(back.claims.at("102").at(1), claim(1, "101.1.1", "101"));
+    EXPECT_TRUE(same_claim(back.claims.at("102").at(1), claim(1, "101.1.1", "101")));
+    EXPECT_EQ(back.claims.at("102").at(1).signature.size(), 128u);  // kept as its board signed it
 }
 
 TEST_F(Importer, BadPacketsAreSetAsideOrDroppedAndChangeNothing) {
@@ -227,7 +237,7 @@ TEST_F(Importer, ANewerMemberListRetiresRealmsAndANewSeasonEmptiesThem) {
     // The characters there when the season began are left out of it.
     EXPECT_EQ(state.slots[0].season_began, 4u);
     // A snapshot of the old season is set aside now.
-    EXPECT_EQ(import_packet(signed_by(b102, snapshot_text(snapshot(7))), state, now).verdict, Verdict::set_aside);
+    EXPECT_EQ(import_packet(snapshot_by(b102, snapshot(7)), state, now).verdict, Verdict::set_aside);
 }
 
 TEST(LeagueState, ReadsBackWhatItWroteAndRefusesWhatItDidNot) {
@@ -356,7 +366,7 @@ TEST_F(Importer, WhatNoGameMakesIsSetAsideThoughSignedByItsBoard) {
         Snapshot s = snapshot();
         s.made = "2026-12-23T11:00:00Z";
         s.claims = {claim(1, "101.1.1", "101")};
-        auto early = import_packet(signed_by(b102, snapshot_text(s)), later, now);
+        auto early = import_packet(snapshot_by(b102, s), later, now);
         EXPECT_EQ(early.verdict, Verdict::set_aside);
         EXPECT_NE(early.reason.find("dated before its season began on 12-22-2026"), std::string::npos) << early.reason;
     }
@@ -365,14 +375,11 @@ TEST_F(Importer, WhatNoGameMakesIsSetAsideThoughSignedByItsBoard) {
     EXPECT_EQ(judged.verdict, Verdict::accepted) << judged.reason;
     // A later snapshot cannot add an eleventh for that date.
     Claim eleventh = claim(11, "101.1.99", "101");
-    judged = import_packet(signed_by(b102,
-                                     [&] {
-                                         Snapshot s = snapshot(7);
-                                         s.claims = {eleventh};
-                                         return snapshot_text(s);
-                                     }()),
-                           state, now);
+    Snapshot seventh = snapshot(7);
+    seventh.claims = {eleventh};
+    judged = import_packet(snapshot_by(b102, seventh), state, now);
     EXPECT_EQ(judged.verdict, Verdict::set_aside);
+    EXPECT_NE(judged.reason.find("more than 10 claims"), std::string::npos) << judged.reason;
     EXPECT_EQ(state.claims.at("102").size(), 10u);
 }
 
@@ -395,12 +402,110 @@ TEST_F(Importer, ClaimsAboutNoOneAreKeptWithinTheirBound) {
             c.date = date;
             s.claims.push_back(c);
         }
-        ASSERT_EQ(import_packet(signed_by(b102, snapshot_text(s)), state, now).verdict, Verdict::accepted);
+        ASSERT_EQ(import_packet(snapshot_by(b102, s), state, now).verdict, Verdict::accepted);
     }
     const auto& kept = state.claims.at("102");
     EXPECT_EQ(kept.size(), claims_about_no_one_kept);
     EXPECT_EQ(kept.begin()->first, 51u);  // the newest hundred of 150
     EXPECT_EQ(kept.rbegin()->first, 150u);
+}
+
+}  // namespace
+}  // namespace orv::league
+
+namespace orv::league {
+namespace {
+
+// A board that signs two versions of one claim is proven to have, by
+// whichever board sees both; the proof travels, and neither version counts
+// anywhere once it has, so every hall agrees.
+TEST_F(Importer, ARewrittenClaimIsProvenAndCountsNowhere) {
+    auto with_claim = [&](std::uint64_t sequence, Outcome outcome) {
+        Snapshot s = snapshot(sequence);
+        Claim c = claim(1, "101.1.1", "101");
+        c.outcome = outcome;
+        s.claims = {c};
+        return snapshot_by(b102, s);
+    };
+    LeagueState elsewhere = state;  // a board that never got the first version
+    ASSERT_EQ(import_packet(with_claim(6, Outcome::tribute_taken), state, now).verdict, Verdict::accepted);
+    ASSERT_EQ(import_packet(with_claim(7, Outcome::champion_slain), elsewhere, now).verdict, Verdict::accepted);
+    ASSERT_EQ(elsewhere.claims.at("102").size(), 1u);
+
+    auto rewritten = import_packet(with_claim(7, Outcome::champion_slain), state, now);
+    EXPECT_EQ(rewritten.verdict, Verdict::set_aside);
+    EXPECT_NE(rewritten.reason.find("rewrites claim 1 of board 102"), std::string::npos) << rewritten.reason;
+    EXPECT_TRUE(rewritten.noted);
+    ASSERT_TRUE(rewritten.proof);
+    EXPECT_TRUE(state.claims["102"].empty());
+    EXPECT_TRUE(state.disputed.at("102").contains(1));
+
+    // The witness (board 101, here the coordinator's key) signs the proof.
+    Keys& witness = coordinator;
+    const std::string proof = signed_by(witness, proof_text("101", 900, *rewritten.proof));
+    LeagueState other = elsewhere;
+    other.board = "103";  // any board but the witness takes it in
+    auto taken = import_packet(proof, other, now);
+    EXPECT_EQ(taken.verdict, Verdict::accepted) << taken.reason;
+    EXPECT_TRUE(other.claims["102"].empty());
+    EXPECT_EQ(import_packet(proof, other, now).verdict, Verdict::dropped);  // once
+    // A later copy of either version counts no more.
+    EXPECT_EQ(import_packet(with_claim(8, Outcome::tribute_taken), other, now).verdict, Verdict::accepted);
+    EXPECT_TRUE(other.claims["102"].empty());
+    LeagueState back;
+    std::string problem;
+    ASSERT_TRUE(read_state(state_text(other), back, problem)) << problem;
+    EXPECT_TRUE(back.disputed.at("102").contains(1));
+}
+
+TEST_F(Importer, AProofThatProvesNothingIsSetAside) {
+    state.board = "103";  // the proofs' witness is 101, the coordinator
+    Claim first = claim(1, "101.1.1", "101"), second = first;
+    second.gold = 30;
+    first.signature = claim_signature(*b102.secret, "102", first);
+    second.signature = claim_signature(*b102.secret, "102", second);
+    Claim forged = second;
+    forged.signature = claim_signature(*stranger.secret, "102", second);
+    Claim tampered = second;
+    tampered.gold = 31;  // changed after it was signed
+    struct Case {
+        const char* what;
+        Proof proof;
+        const char* reason;
+    } cases[] = {
+        {"a version the accused never signed", {"102", first, forged}, "proves nothing"},
+        {"a version changed after signing", {"102", first, tampered}, "proves nothing"},
+        {"one version twice", {"102", first, first}, "not two signed versions"},
+        {"another number",
+         {"102", first,
+          [&] {
+              Claim c = second;
+              c.number = 2;
+              c.signature = claim_signature(*b102.secret, "102", c);
+              return c;
+          }()},
+         "not two signed versions"},
+        {"a board of no league", {"109", first, second}, "no board of the league"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeagueState before = state;
+        auto judged = import_packet(signed_by(coordinator, proof_text("101", 900, c.proof)), state, now);
+        EXPECT_EQ(judged.verdict, Verdict::set_aside);
+        EXPECT_NE(judged.reason.find(c.reason), std::string::npos) << judged.reason;
+        EXPECT_EQ(state_text(state), state_text(before));
+    }
+    // A witness that is no board of the league, and a sound proof.
+    EXPECT_EQ(import_packet(signed_by(stranger, proof_text("101", 901, {"102", first, second})), state, now).verdict,
+              Verdict::set_aside);
+    EXPECT_EQ(import_packet(signed_by(coordinator, proof_text("101", 902, {"102", first, second})), state, now).verdict,
+              Verdict::accepted);
+    // A claim whose signature is not its board's sets its snapshot aside.
+    Snapshot s = snapshot(6);
+    s.claims = {tampered};
+    auto judged = import_packet(signed_by(b102, snapshot_text(s)), state, now);
+    EXPECT_EQ(judged.verdict, Verdict::set_aside);
+    EXPECT_NE(judged.reason.find("signature does not verify"), std::string::npos) << judged.reason;
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ bool queue_pending(OpenLeague& open) {
     auto& s = open.state;
     bool changed = false, sound = true;
     for (auto row = league::kinds_begin(); row != league::kinds_end(); ++row) {
-        const std::string* held = row->held(s);
+        const std::string* held = row->held ? row->held(s) : nullptr;
         league::Frame frame;
         std::string problem, why;
         if (!held || !league::read_frame(*held, frame, problem)) continue;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "league/board_keys.hpp"
@@ -13,6 +14,8 @@
 #include "league/league_files.hpp"
 #include "league/plausible.hpp"
 #include "league/realm_snapshot.hpp"
+#include "league/proof.hpp"
+#include "league/signed_claims.hpp"
 #include "platform/box_files.hpp"
 #include "platform/error.hpp"
 #include "platform/folders.hpp"
@@ -136,6 +139,28 @@ void note_round_trip(league::LeagueState& s, const std::string& origin) {
     if (trip.first == 0) s.round_trips.erase(origin);
 }
 
+// This board saw another sign two versions of one claim: as the witness it
+// signs the proof and sends it to every link, which sends it on once.
+void send_proof(OpenLeague& open, const league::Proof& proof) {
+    auto& s = open.state;
+    league::SecretKey key;
+    std::string why;
+    if (!league::read_secret_key(open.folder.secret_key(), key, why)) {
+        tell_sysop("league: cannot sign the proof against board " + proof.accused + ": " + why);
+        return;
+    }
+    const std::uint64_t number =
+        std::max<std::uint64_t>(s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_seconds()) * 1000);
+    s.next_sequence = number + 1;
+    std::string text = league::proof_text(s.board, number, proof);
+    text += league::signature_line(key.sign(text));
+    tell_sysop("league: board " + proof.accused + " signed two versions of claim " +
+               std::to_string(proof.first.number) + "; neither counts, and the proof goes to every link");
+    for (const auto& link : s.links)
+        if (!queue_packet(link, text, why))
+            tell_sysop("league: cannot send the proof to link " + link.code + ": " + why);
+}
+
 // A board on this link that starts afresh (its first snapshot, or its first
 // after it joined again: one that names none before it) is sent every realm
 // this board holds, so its hall is whole at once rather than as each board
@@ -192,6 +217,7 @@ bool import_box(OpenLeague& open, const league::Link& from) {
             }
             if (!save_league(open)) return false;
         }
+        if (judged.proof) send_proof(open, *judged.proof);
         if (judged.noted && !save_league(open)) return false;
         if (!platform::remove_entry(path, why)) tell_sysop("league: cannot remove " + path + " once read: " + why);
     }
@@ -210,8 +236,10 @@ void carry_claims(const std::string& door_folder, const league::MemberList& list
         if (!read_whole(path, bytes, &why) || !league::read_journal(bytes, journal, problem))
             tell_sysop("league: " + path + ": " + (problem.empty() ? why : problem) + "; its claims are not sent");
     }
+    const auto disputed = s.disputed.find(s.board);
     for (const auto& claim : journal)
-        if (claim.season == list.season) s.claims[s.board].emplace(claim.number, claim);
+        if (claim.season == list.season && (disputed == s.disputed.end() || !disputed->second.contains(claim.number)))
+            s.claims[s.board].emplace(claim.number, claim);
     // What every board heard from lately has acknowledged goes no more; a
     // quiet board holds nobody back, and when it speaks again its own low
     // acknowledgement brings back what it missed, oldest first.
@@ -280,18 +308,30 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
         return !why.empty();
     });
     carry_claims(door_folder, list, trial, realm);
+    // The key is read only when there is something to sign.
+    std::unique_ptr<league::SecretKey> key;
+    auto have_key = [&] {
+        if (key) return true;
+        key = std::make_unique<league::SecretKey>();
+        std::string why;
+        if (league::read_secret_key(open.folder.secret_key(), *key, why)) return true;
+        tell_sysop("league: cannot use " + open.folder.secret_key() + ": " + why);
+        return false;
+    };
+    // Each claim is signed once, when it first goes out, and kept so.
+    for (auto& claim : realm.claims) {
+        if (!claim.signature.empty()) continue;
+        if (!have_key()) return false;
+        claim.signature = league::claim_signature(*key, s.board, claim);
+        trial.claims[s.board][claim.number].signature = claim.signature;
+    }
     league::Snapshot previous;
     const bool have_previous = league::kept_snapshot(s, s.board, previous);
     if (have_previous) realm.after = previous.sequence;
     if (!needs_export(have_previous ? &previous : nullptr, realm, s.exported, realm.made)) return true;
-    league::SecretKey key;
-    std::string why;
-    if (!league::read_secret_key(open.folder.secret_key(), key, why)) {
-        tell_sysop("league: cannot use " + open.folder.secret_key() + ": " + why);
-        return false;
-    }
+    if (!have_key()) return false;
     std::string text = league::snapshot_text(realm);
-    text += league::signature_line(key.sign(text));
+    text += league::signature_line(key->sign(text));
     // The others judge it by the same rules; one they would set aside is
     // not sent, and this board's hall keeps what theirs show.
     league::Frame frame;

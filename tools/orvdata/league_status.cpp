@@ -45,6 +45,16 @@ int league_status(const std::string& door_folder) {
     std::ostringstream out;
     out << "league " << list.league << ", season " << list.season << ", member list " << list.serial << " (coordinator "
         << list.coordinator << "); this board is " << s.board << "\n";
+    auto caught = [&](const std::string& code) {
+        auto disputed = s.disputed.find(code);
+        if (disputed == s.disputed.end() || disputed->second.empty()) return std::string();
+        std::string text = "; CAUGHT signing two versions of claim";
+        if (disputed->second.size() > 1) text += "s";
+        for (auto n : disputed->second) text += " " + std::to_string(n);
+        text += ", which count for nothing";
+        if (code == s.board) text += " (a league/ restored from a backup, or another using this board's key?)";
+        return text;
+    };
     for (const auto& board : list.boards) {
         out << board.code << " " << board.name << ": ";
         if (!board.active) {
@@ -57,8 +67,8 @@ int league_status(const std::string& door_folder) {
         if (board.code == s.board) {
             if (realm != s.realms.end() && league::read_frame(realm->second, frame, problem))
                 out << "this board; snapshot " << frame.header.number << " exported " << s.exported << ", "
-                    << age(s.exported, now) << "\n";
-            else out << "this board; nothing exported yet in this season\n";
+                    << age(s.exported, now) << caught(board.code) << "\n";
+            else out << "this board; nothing exported yet in this season" << caught(board.code) << "\n";
             continue;
         }
         auto heard = s.heard.find(board.code);
@@ -69,6 +79,7 @@ int league_status(const std::string& door_folder) {
         const auto& h = heard->second;
         out << "last accepted " << h.last << " at " << h.when << ", " << age(h.when, now);
         if (is_quiet(s, board.code, now)) out << "; quiet: this board's claims do not wait for it";
+        out << caught(board.code);
         if (auto trip = s.round_trips.find(board.code); trip != s.round_trips.end())
             out << "; round trip " << duration(trip->second.second) << " (claim " << trip->second.first << ")";
         if (realm == s.realms.end()) out << "; nothing of this season yet";

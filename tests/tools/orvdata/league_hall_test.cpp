@@ -44,7 +44,7 @@ TEST(LeagueHall, CountsEachClaimOnceForCharactersStillInTheirRealms) {
     state.realms["101"] = league::snapshot_text(a) + fake_signature;
     state.realms["102"] = league::snapshot_text(b) + fake_signature;
     auto claim = [](std::uint64_t n, const std::string& champion, const std::string& caller, league::Outcome how) {
-        return league::Claim{n, "S1", "12-21-2026", champion, "X", champion.substr(0, 3), caller, "Y", how, 0, 0};
+        return league::Claim{n, "S1", "12-21-2026", champion, "X", champion.substr(0, 3), caller, "Y", how, 0, 0, {}};
     };
     // On Board B, GAWAIN slew ARTHUR's echo and later paid him tribute; on
     // Board A, GAWAIN's echo paid ARTHUR.
