@@ -53,22 +53,52 @@ void forget_claims_about_no_one(LeagueState& state, const std::string& origin) {
     }
 }
 
+// Each claim is signed by its board on its own: one whose signature fails
+// sets its snapshot aside, and one its board signed otherwise before proves
+// it signed two versions of that number. None when neither is so.
+std::optional<Judgement> rewritten_claim(const Frame& frame, const Snapshot& snapshot, const MemberList& list,
+                                         LeagueState& state) {
+    const std::string& origin = frame.header.origin;
+    const Board* board = list.board(origin);
+    for (const auto& claim : snapshot.claims)
+        if (!claim_signature_verifies(origin, claim, board->public_key))
+            return verdict(Verdict::set_aside, frame.header,
+                           "claim " + std::to_string(claim.number) + "'s signature does not verify");
+    auto held = state.claims.find(origin);
+    if (held == state.claims.end()) return std::nullopt;
+    for (const auto& claim : snapshot.claims) {
+        auto known = held->second.find(claim.number);
+        if (known == held->second.end() || same_claim(known->second, claim)) continue;
+        Judgement caught = verdict(Verdict::set_aside, frame.header,
+                                   "it rewrites claim " + std::to_string(claim.number) + " of board " + origin +
+                                       ", which it signed otherwise before; the proof goes to every link");
+        caught.proof = Proof{origin, known->second, claim};
+        caught.noted = true;
+        state.dispute(origin, claim.number);
+        return caught;
+    }
+    return std::nullopt;
+}
+
 // A snapshot whose board's signature holds: a later one of an active
 // board, of this league and season, with only what its game can make,
 // becomes its board's realm.
 Judgement judge_snapshot(std::string_view bytes, const Frame& frame, LeagueState& state, const std::string& now) {
     const MemberList list = current_list(state);
     const std::string& origin = frame.header.origin;
+    Snapshot snapshot;
+    std::string problem;
+    const bool readable = read_snapshot(frame, snapshot, problem);
     auto heard = state.heard.find(origin);
     if (heard != state.heard.end() && frame.header.number <= heard->second.last) {
+        // Too late to count, but what its claims say still holds its board to them.
+        if (readable)
+            if (auto caught = rewritten_claim(frame, snapshot, list, state)) return *caught;
         Judgement late = verdict(Verdict::dropped, frame.header);
         late.noted = state.heard_late(origin, frame.header.number);
         return late;
     }
-    Snapshot snapshot;
-    std::string problem;
-    if (!read_snapshot(frame, snapshot, problem))
-        return verdict(Verdict::set_aside, frame.header, "implausible or malformed: " + problem);
+    if (!readable) return verdict(Verdict::set_aside, frame.header, "implausible or malformed: " + problem);
     if (snapshot.season != list.season)
         return verdict(Verdict::set_aside, frame.header,
                        "it belongs to season " + snapshot.season + ", not the current season " + list.season);
@@ -78,27 +108,9 @@ Judgement judge_snapshot(std::string_view bytes, const Frame& frame, LeagueState
         if (!list.board(claim.realm))
             return verdict(Verdict::set_aside, frame.header,
                            "a claim names board " + claim.realm + ", which is not in the league");
-    // Each claim is signed by its board on its own; one it signed otherwise
-    // before proves it signed two versions of that number.
-    const Board* board = list.board(origin);
-    for (const auto& claim : snapshot.claims)
-        if (!claim_signature_verifies(origin, claim, board->public_key))
-            return verdict(Verdict::set_aside, frame.header,
-                           "claim " + std::to_string(claim.number) + "'s signature does not verify");
+    if (auto caught = rewritten_claim(frame, snapshot, list, state)) return *caught;
     std::erase_if(snapshot.claims, [&](const Claim& claim) { return state.disputed[origin].contains(claim.number); });
     if (state.disputed[origin].empty()) state.disputed.erase(origin);
-    if (auto held = state.claims.find(origin); held != state.claims.end())
-        for (const auto& claim : snapshot.claims)
-            if (auto known = held->second.find(claim.number);
-                known != held->second.end() && !same_claim(known->second, claim)) {
-                Judgement caught = verdict(Verdict::set_aside, frame.header,
-                                           "it rewrites claim " + std::to_string(claim.number) + " of board " + origin +
-                                               ", which it signed otherwise before; the proof goes to every link");
-                caught.proof = Proof{origin, known->second, claim};
-                caught.noted = true;
-                state.dispute(origin, claim.number);
-                return caught;
-            }
     // Signed by its board, and still only what its game can make.
     for (const auto& character : snapshot.characters)
         if (auto why = implausible_character(character); !why.empty())

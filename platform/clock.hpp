@@ -26,8 +26,9 @@ public:
     virtual double steady_seconds() = 0;
     // How far local time is ahead of UTC now, in minutes.
     virtual int utc_offset_minutes() = 0;
-    // Seconds since 1970-01-01 UTC.
+    // Seconds since 1970-01-01 UTC, and milliseconds.
     virtual long long utc_seconds() = 0;
+    virtual long long utc_milliseconds() { return utc_seconds() * 1000; }
 };
 
 class SystemClock final : public Clock {
@@ -36,6 +37,7 @@ public:
     double steady_seconds() override;
     int utc_offset_minutes() override;
     long long utc_seconds() override;
+    long long utc_milliseconds() override;
 };
 
 }  // namespace orv::platform

@@ -26,6 +26,11 @@ int SystemClock::utc_offset_minutes() {
 
 long long SystemClock::utc_seconds() { return static_cast<long long>(std::time(nullptr)); }
 
+long long SystemClock::utc_milliseconds() {
+    auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+}
+
 long long days_from_civil(int year, int month, int day) {
     year -= month <= 2;
     const long long era = (year >= 0 ? year : year - 399) / 400;

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,9 @@
 #include <thread>
 
 #include "league/league_state.hpp"
+#include "league/snapshot.hpp"
+#include "league/signed_claims.hpp"
+#include "league/board_keys.hpp"
 #include "player/roster.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
@@ -525,6 +529,215 @@ TEST_F(League, AKilledRunLeavesTheOldOrTheNewState) {
     for (const auto& entry : std::filesystem::directory_iterator(inbox))
         ADD_FAILURE() << "left in the inbox: " << entry.path();
     settle([](const std::string& h) { return holds(h, "KNIGHT7") && holds(h, "HUB240"); });
+}
+
+// A cheating member: packets signed with board 102's own key, put in its
+// outbox for binkd to carry, or straight into another board's inbox.
+class Cheat {
+public:
+    Cheat(const Board& member, const std::string& champion) : member_(member), champion_(champion) {
+        std::string why, problem;
+        EXPECT_TRUE(league::read_secret_key(member.folder + "/league/board.key", key_, why)) << why;
+        league::LeagueState state;
+        EXPECT_TRUE(league::read_state(read_text(member.folder + "/league/state"), state, problem)) << problem;
+        EXPECT_TRUE(league::kept_snapshot(state, member.code, realm_));
+    }
+    // Its realm as it last sent it, with these claims, numbered above all it sent.
+    std::string snapshot(std::vector<league::Claim> claims) {
+        league::Snapshot s = realm_;
+        s.after = s.sequence;
+        s.sequence = number_ = std::max(number_ + 1, s.sequence + 1);
+        s.made = utc_now();
+        s.claims = std::move(claims);
+        for (auto& c : s.claims) c.signature = league::claim_signature(key_, member_.code, c);
+        std::string text = league::snapshot_text(s);
+        return text + league::signature_line(key_.sign(text));
+    }
+    league::Claim claim(std::uint64_t number, const std::string& date, const std::string& champion = {}) const {
+        league::Claim c{number,
+                        realm_.season,
+                        date,
+                        champion.empty() ? champion_ : champion,
+                        "ARTHUR",
+                        "101",
+                        realm_.characters[0].id,
+                        realm_.characters[0].name,
+                        league::Outcome::champion_slain,
+                        0,
+                        50,
+                        {}};
+        return c;
+    }
+    static std::string utc_now() {
+        std::time_t now = std::time(nullptr);
+        std::tm t{};
+        ::gmtime_r(&now, &t);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &t);
+        return text;
+    }
+    static std::string today() {
+        std::time_t now = std::time(nullptr);
+        std::tm t{};
+        ::gmtime_r(&now, &t);
+        char text[16];
+        std::strftime(text, sizeof text, "%m-%d-%Y", &t);
+        return text;
+    }
+    static std::uint64_t minute() { return static_cast<std::uint64_t>(std::time(nullptr) / 60); }
+    static std::string file_name(const std::string& packet) {
+        league::Frame frame;
+        std::string problem;
+        league::read_frame(packet, frame, problem);
+        return league::packet_file_name(frame.header);
+    }
+
+private:
+    const Board& member_;
+    std::string champion_;
+    league::SecretKey key_;
+    league::Snapshot realm_;
+    std::uint64_t number_ = 0;
+};
+
+std::string champion_of(const Board& board) {
+    league::LeagueState state;
+    std::string problem;
+    league::read_state(read_text(board.folder + "/league/state"), state, problem);
+    league::Snapshot realm;
+    league::kept_snapshot(state, board.code, realm);
+    return realm.characters.empty() ? std::string() : realm.characters[0].id;
+}
+
+// Each cheat goes through binkd to the hub and is set aside there with its
+// reason; no hall counts it, and every hall stays as it was.
+TEST_F(League, ACheatSignedWithAMembersOwnKeyIsSetAsideWithItsReason) {
+    const std::string agreed = settle([](const std::string& h) { return holds(h, "CAI"); });
+    const Board &hub = boards[0], &cheater = boards[1];
+    Cheat cheat(cheater, champion_of(hub));
+    const std::string day = Cheat::today();
+    std::vector<league::Claim> eleven, twice, future, ahead;
+    for (int n = 0; n < 11; ++n)
+        eleven.push_back(
+            cheat.claim(Cheat::minute() - 20 + n, day, "101." + std::to_string(n % 10 + 1) + (n < 10 ? ".1" : ".2")));
+    twice = {cheat.claim(Cheat::minute() - 5, day), cheat.claim(Cheat::minute() - 4, day)};
+    future = {cheat.claim(Cheat::minute() - 3, "12-31-2099")};
+    ahead = {cheat.claim(Cheat::minute() + 600, day)};
+    struct Case {
+        const char* what;
+        std::vector<league::Claim> claims;
+        const char* reason;
+    } cases[] = {
+        {"eleven claims on one date", eleven, "more than 10 claims"},
+        {"one champion met twice on one date", twice, "a second time on"},
+        {"a date to come", future, "dated after the snapshot"},
+        {"a number past its minute", ahead, "numbered past the minute"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string packet = cheat.snapshot(c.claims);
+        write_text(cheater.spool + "/101/out/" + Cheat::file_name(packet), packet);
+        poll(cheater);
+        run(hub);
+        std::string status;
+        EXPECT_EQ(orvdata("league status " + hub.folder, &status), 0);
+        EXPECT_TRUE(holds(status, Cheat::file_name(packet) + ": ")) << status;
+        EXPECT_TRUE(holds(status, c.reason)) << status;
+    }
+    // Ten claims about characters no realm holds, the most a day allows:
+    // taken, and counted nowhere.
+    std::vector<league::Claim> about_no_one;
+    for (int n = 0; n < 10; ++n)
+        about_no_one.push_back(cheat.claim(Cheat::minute() - 40 + n, day, "101." + std::to_string(n + 1) + ".77"));
+    const std::string packet = cheat.snapshot(about_no_one);
+    write_text(hub.spool + "/102/in/" + Cheat::file_name(packet), packet);
+    run(hub);
+    league::LeagueState state;
+    std::string problem;
+    ASSERT_TRUE(league::read_state(read_text(hub.folder + "/league/state"), state, problem)) << problem;
+    EXPECT_EQ(state.claims["102"].size(), 10u);
+    EXPECT_LT(read_text(hub.folder + "/league/state").size(), 3u * 64 * 1024);
+    // Board 102's next honest snapshot goes above every number its cheats used.
+    new_character(cheater.folder, "KAY", "K", "KAY");
+    // The halls agree, and count none of it.
+    const std::string after = settle([](const std::string& h) { return holds(h, "KAY"); });
+    const std::string counts = "   0    0 Board A";
+    EXPECT_TRUE(holds(after, "ARTHUR               Serf              1       1000     13      0 Fight" + counts))
+        << after;
+    EXPECT_EQ(after.substr(0, after.find("ARTHUR")), agreed.substr(0, agreed.find("ARTHUR")));
+}
+
+// Board 102 signs two versions of one claim; the hub gets one, board 103
+// the other. Whichever sees both proves it; once the proof has travelled
+// every hall counts neither, and agrees.
+TEST_F(League, ARewrittenClaimIsProvenAndEveryHallCountsNeither) {
+    settle([](const std::string& h) { return holds(h, "CAI"); });
+    const Board &hub = boards[0], &cheater = boards[1], &other = boards[2];
+    Cheat cheat(cheater, champion_of(hub));
+    league::Claim slain = cheat.claim(Cheat::minute() - 1, Cheat::today());
+    league::Claim paid = slain;
+    paid.outcome = league::Outcome::tribute_taken;
+    paid.gold = 30;
+    const std::string first = cheat.snapshot({slain}), second = cheat.snapshot({paid});
+    // Board 103 gets the second version first, through the hub's link; the
+    // hub gets the first, and sends it on to 103 too.
+    write_text(other.spool + "/101/in/" + Cheat::file_name(second), second);
+    run(other);
+    write_text(hub.spool + "/102/in/" + Cheat::file_name(first), first);
+    new_character(cheater.folder, "KAY", "K", "KAY");
+    const std::string halls = settle([](const std::string& h) { return holds(h, "KAY"); });
+    EXPECT_TRUE(
+        holds(halls, "ARTHUR               Serf              1       1000     13      0 Fight   0    0 Board A"))
+        << "a rewritten claim counted somewhere:\n"
+        << halls;
+    for (const Board* b : {&hub, &other}) {
+        std::string status;
+        EXPECT_EQ(orvdata("league status " + b->folder, &status), 0);
+        EXPECT_TRUE(holds(status, "102 Board B: last accepted")) << status;
+        EXPECT_TRUE(holds(status, "CAUGHT signing two versions of claim " + std::to_string(slain.number))) << status;
+    }
+    std::string own;
+    EXPECT_EQ(orvdata("league status " + cheater.folder, &own), 0);
+    EXPECT_TRUE(holds(own, "a league/ restored from a backup, or another using this board's key?")) << own;
+}
+
+// A sysop restores league/ from a backup, and another joins again: their
+// boards go on above what they sent before, and nothing is dropped.
+TEST_F(League, ARestoredBoardAndARejoinedOneGoOnWithoutAWord) {
+    settle([](const std::string& h) { return holds(h, "CAI"); });
+    const Board& leaf = boards[1];
+    const std::string kept = top.path() + "/league-backup";
+    std::filesystem::copy(leaf.folder + "/league", kept, std::filesystem::copy_options::recursive);
+    new_character(leaf.folder, "GWEN", "A", "GARETH");
+    settle([](const std::string& h) { return holds(h, "GARETH"); });
+    std::filesystem::remove_all(leaf.folder + "/league");
+    std::filesystem::copy(kept, leaf.folder + "/league", std::filesystem::copy_options::recursive);
+    new_character(leaf.folder, "HAL", "B", "HECTOR");
+    settle([](const std::string& h) { return holds(h, "GARETH") && holds(h, "HECTOR"); });
+
+    // Joining again: a fresh state, the same key, the links made anew.
+    const Board& again = boards[2];
+    std::filesystem::remove(again.folder + "/league/state");
+    std::string said;
+    ASSERT_EQ(orvdata("league join " + again.folder + " " + boards[0].folder + "/league/league.lst --coordinator-key " +
+                          public_key(0) + " --code " + again.code,
+                      &said),
+              0)
+        << said;
+    ASSERT_EQ(orvdata("league link " + again.folder + " " + boards[0].code + " " + boards[0].address +
+                          " 127.0.0.1:" + std::to_string(boards[0].port) + " --password-file " + passwords(2) +
+                          " --spool " + again.spool,
+                      &said),
+              0)
+        << said;
+    new_character(again.folder, "IVO", "C", "IWAIN");
+    const std::string hall_now =
+        settle([](const std::string& h) { return holds(h, "HECTOR") && holds(h, "IWAIN") && holds(h, "CAI"); });
+    for (const auto& b : boards) {
+        std::string status;
+        EXPECT_EQ(orvdata("league status " + b.folder, &status), 0);
+        EXPECT_TRUE(holds(status, "nothing set aside")) << b.name << ":\n" << status;
+    }
 }
 
 // The door reads nothing of the league: a call on a board in a league plays

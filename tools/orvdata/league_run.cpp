@@ -150,7 +150,7 @@ void send_proof(OpenLeague& open, const league::Proof& proof) {
         return;
     }
     const std::uint64_t number =
-        std::max<std::uint64_t>(s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_seconds()) * 1000);
+        std::max<std::uint64_t>(s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_milliseconds()));
     s.next_sequence = number + 1;
     std::string text = league::proof_text(s.board, number, proof);
     text += league::signature_line(key.sign(text));
@@ -199,8 +199,10 @@ bool import_box(OpenLeague& open, const league::Link& from) {
             continue;
         }
         auto judged = league::import_packet(bytes, open.state, utc_now());
+        if (judged.proof) send_proof(open, *judged.proof);
         if (judged.verdict == league::Verdict::set_aside) {
             aside.add(from, name, path, bytes, judged.header.origin, judged.reason);
+            if (judged.noted && !save_league(open)) return false;
             continue;
         }
         if (judged.verdict == league::Verdict::accepted) {
@@ -217,7 +219,6 @@ bool import_box(OpenLeague& open, const league::Link& from) {
             }
             if (!save_league(open)) return false;
         }
-        if (judged.proof) send_proof(open, *judged.proof);
         if (judged.noted && !save_league(open)) return false;
         if (!platform::remove_entry(path, why)) tell_sysop("league: cannot remove " + path + " once read: " + why);
     }
@@ -297,7 +298,7 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     // league/ restored from a backup, or a board that joins again, goes on
     // above anything it sent before, and nothing it sends is dropped as old.
     realm.sequence =
-        std::max<std::uint64_t>(s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_seconds()) * 1000);
+        std::max<std::uint64_t>(s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_milliseconds()));
     realm.made = utc_now();
     realm.characters = league::realm_characters(roster.slots, trial);
     // A character the game's rules cannot make (a damaged or hand-edited
