@@ -623,6 +623,13 @@ TEST_F(League, ACheatSignedWithAMembersOwnKeyIsSetAsideWithItsReason) {
     twice = {cheat.claim(Cheat::minute() - 5, day), cheat.claim(Cheat::minute() - 4, day)};
     future = {cheat.claim(Cheat::minute() - 3, "12-31-2099")};
     ahead = {cheat.claim(Cheat::minute() + 600, day)};
+    const std::time_t yesterday_time = std::time(nullptr) - 86400;
+    std::tm yesterday{};
+    ::gmtime_r(&yesterday_time, &yesterday);
+    char yesterday_text[16];
+    std::strftime(yesterday_text, sizeof yesterday_text, "%m-%d-%Y", &yesterday);
+    const std::vector<league::Claim> before = {cheat.claim(Cheat::minute() - 2, yesterday_text)},
+                                     long_id = {cheat.claim(Cheat::minute() - 1, day, "101.1.123456789012345678901")};
     struct Case {
         const char* what;
         std::vector<league::Claim> claims;
@@ -632,6 +639,8 @@ TEST_F(League, ACheatSignedWithAMembersOwnKeyIsSetAsideWithItsReason) {
         {"one champion met twice on one date", twice, "a second time on"},
         {"a date to come", future, "dated after the snapshot"},
         {"a number past its minute", ahead, "numbered past the minute"},
+        {"a date before the season began", before, "before its season began"},
+        {"an identity longer than its form", long_id, "not of another realm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
