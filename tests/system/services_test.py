@@ -367,7 +367,7 @@ try:
     os.chmod(os.path.join(state_folder, "league"), 0o770)
     inside("systemctl", "reset-failed")
     hall_a = inside(as_service, "league", "hall", "/var/lib/orvanth").stdout
-    check("102 Other Board" in hall_a and "snapshot 1 made" in hall_a.split("102 Other Board")[1],
+    check("102 Other Board" in hall_a and re.match(r"\s+snapshot \d+ made", hall_a.split("102 Other Board")[1]),
           "the unit's hall holds the other board's realm: %r" % hall_a)
     check(hall_a == hall_b or "UNITCALLER" in hall_a, "both halls show the unit's realm")
     inside("systemctl", "enable", "--now", "orvanth-league.timer", check_status=True)
