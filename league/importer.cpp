@@ -5,6 +5,7 @@
 #include <set>
 
 #include "league/board_keys.hpp"
+#include "league/bundle.hpp"
 #include "league/plausible.hpp"
 #include "league/signed_claims.hpp"
 #include "league/snapshot.hpp"
@@ -153,10 +154,20 @@ Judgement judge_proof(std::string_view, const Frame& frame, LeagueState& state, 
     return verdict(Verdict::accepted, frame.header);
 }
 
+// A bundle whose sender's signature holds is opened by the run, which
+// judges each packet in it alone.
+Judgement judge_bundle(std::string_view, const Frame& frame, LeagueState&, const std::string&) {
+    std::vector<std::string_view> packets;
+    std::string problem;
+    if (!read_bundle(frame, packets, problem)) return verdict(Verdict::set_aside, frame.header, problem);
+    return verdict(Verdict::accepted, frame.header);
+}
+
 const JudgeRow judges[] = {
     {PacketKind::snapshot, judge_snapshot},
     {PacketKind::members, judge_member_list},
     {PacketKind::proof, judge_proof},
+    {PacketKind::bundle, judge_bundle},
 };
 
 // The signer its kind names, checked before anything past the header is

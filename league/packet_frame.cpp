@@ -24,7 +24,10 @@ bool keyed(std::string_view line, std::string_view key, std::string_view& value)
 }  // namespace
 
 bool read_frame(std::string_view bytes, Frame& frame, std::string& problem) {
-    if (bytes.size() > packet_limit) {
+    // Only a bundle may pass a packet's 64 KB, and it says so first.
+    const bool bundle = bytes.starts_with(std::string(packet_magic) + "\nkind " +
+                                          std::string(kind_row(PacketKind::bundle).word) + "\n");
+    if (bytes.size() > (bundle ? largest_packet() : packet_limit)) {
         problem = "it is larger than a packet may be (64 KB)";
         return false;
     }
@@ -55,6 +58,10 @@ bool read_frame(std::string_view bytes, Frame& frame, std::string& problem) {
         return false;
     }
     frame.header.kind = kind->kind;
+    if (bytes.size() > kind->limit) {
+        problem = "it is larger than a packet may be (64 KB)";
+        return false;
+    }
     if (!next_line(bytes, at, origin_line) || !keyed(origin_line, "origin", value) || !is_board_code(value)) {
         problem = "its header names no origin";
         return false;

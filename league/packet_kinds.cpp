@@ -1,7 +1,9 @@
 #include "league/packet_kinds.hpp"
 
+#include <algorithm>
 #include <iterator>
 
+#include "league/bundle.hpp"
 #include "league/member_list.hpp"
 #include "league/proof.hpp"
 #include "league/snapshot.hpp"
@@ -21,6 +23,11 @@ bool snapshot_is_sound(const Frame& frame, std::string& problem) {
     return read_snapshot(frame, snapshot, problem);
 }
 
+bool bundle_is_sound(const Frame& frame, std::string& problem) {
+    std::vector<std::string_view> packets;
+    return read_bundle(frame, packets, problem);
+}
+
 bool proof_is_sound(const Frame& frame, std::string& problem) {
     Proof proof;
     return read_proof(frame, proof, problem);
@@ -33,10 +40,11 @@ bool member_list_is_sound(const Frame& frame, std::string& problem) {
 
 // clang-format off
 const PacketKindRow rows[] = {
-    // kind                  word        what           tag     ext      signer                forwarded order held          queued                 body
-    {PacketKind::snapshot, "snapshot", "snapshot",    "",     ".snap", Signer::origin,      true,     2,    own_snapshot, &Link::snapshot_queued, snapshot_is_sound},
-    {PacketKind::members,  "members",  "member list", "list", ".list", Signer::coordinator, false,    0,    member_list,  &Link::list_queued,     member_list_is_sound},
-    {PacketKind::proof,    "proof",    "proof",       "",     ".proof", Signer::origin,     true,     1,    nullptr,      nullptr,               proof_is_sound},
+    // kind                  word        what           tag     ext        signer               forwarded order held          queued                  body                  limit
+    {PacketKind::snapshot, "snapshot", "snapshot",    "",     ".snap",   Signer::origin,      true,     2,    own_snapshot, &Link::snapshot_queued, snapshot_is_sound,    packet_limit},
+    {PacketKind::members,  "members",  "member list", "list", ".list",   Signer::coordinator, false,    0,    member_list,  &Link::list_queued,     member_list_is_sound, packet_limit},
+    {PacketKind::proof,    "proof",    "proof",       "",     ".proof",  Signer::origin,      true,     1,    nullptr,      nullptr,                proof_is_sound,       packet_limit},
+    {PacketKind::bundle,   "bundle",   "bundle",      "",     ".bundle", Signer::origin,      false,    3,    nullptr,      nullptr,                bundle_is_sound,      bundle_limit},
 };
 // clang-format on
 
@@ -59,6 +67,12 @@ const PacketKindRow* kind_of_file(std::string_view name) {
     for (const auto& row : rows)
         if (name.size() > row.extension.size() + 4 && name.ends_with(row.extension)) return &row;
     return nullptr;
+}
+
+std::size_t largest_packet() {
+    std::size_t largest = 0;
+    for (const auto& row : rows) largest = std::max(largest, row.limit);
+    return largest;
 }
 
 const PacketKindRow* kinds_begin() { return std::begin(rows); }

@@ -14,7 +14,7 @@
 
 namespace orv::league {
 
-enum class PacketKind { snapshot, members, proof };
+enum class PacketKind { snapshot, members, proof, bundle };
 
 // Whose key a packet of the kind must verify against.
 enum class Signer {
@@ -45,7 +45,12 @@ struct PacketKindRow {
     std::uint64_t Link::*queued;
     // Its body as its reader takes it; false with the reason.
     bool (*body_is_sound)(const Frame& frame, std::string& problem);
+    // The most bytes a packet of the kind holds.
+    std::size_t limit;
 };
+
+// The most bytes a packet of any kind holds.
+std::size_t largest_packet();
 
 const PacketKindRow& kind_row(PacketKind kind);
 // The row whose header word this is; none for a word no kind has.

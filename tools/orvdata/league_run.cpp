@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cerrno>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <tuple>
 
 #include "league/board_keys.hpp"
+#include "league/bundle.hpp"
 #include "league/importer.hpp"
 #include "league/journal.hpp"
 #include "league/league_files.hpp"
@@ -49,14 +51,15 @@ public:
              const std::string& origin, std::string reason) {
         std::string why;
         platform::EntryFacts facts;
-        if (platform::entry_facts(path, facts, why) && facts.size > static_cast<long long>(bytes.size()))
-            reason +=
-                " (" + std::to_string(facts.size) + " bytes; the first " + std::to_string(bytes.size()) + " are kept)";
+        const std::size_t kept = std::min(bytes.size(), league::packet_limit + 1);
+        if (!path.empty() && platform::entry_facts(path, facts, why) && facts.size > static_cast<long long>(kept))
+            reason += " (" + std::to_string(facts.size) + " bytes; the first " + std::to_string(kept) + " are kept)";
         auto& group = groups_[{link.code, origin.empty() ? "unknown" : origin, reason}];
         if (group.count++ == 0) group.first = name;
-        if (kept_ < set_aside_a_run && keep(link, name, bytes, origin, reason)) ++kept_;
+        if (kept_ < set_aside_a_run && keep(link, name, bytes.substr(0, league::packet_limit + 1), origin, reason))
+            ++kept_;
         else ++group.not_kept;
-        if (!platform::remove_entry(path, why)) group.left_in_box = why;
+        if (!path.empty() && !platform::remove_entry(path, why)) group.left_in_box = why;
     }
 
     void finish() {
@@ -139,9 +142,47 @@ void note_round_trip(league::LeagueState& s, const std::string& origin) {
     if (trip.first == 0) s.round_trips.erase(origin);
 }
 
+// What a run sends each link, gathered and written once at its end: a lone
+// packet as it is, several in one bundle this board signs, so a hub's run
+// writes a file a link whatever the number of boards.
+class Outgoing {
+public:
+    void add(const std::string& link, const std::string& bytes) {
+        auto& packets = to_[link];
+        if (std::find(packets.begin(), packets.end(), bytes) == packets.end()) packets.push_back(bytes);
+    }
+    // Writes each link's packets into its outbox; false when one could not be.
+    bool send(OpenLeague& open, const std::function<league::SecretKey*()>& key) {
+        bool sent = true;
+        for (const auto& link : open.state.links) {
+            auto packets = to_.find(link.code);
+            if (packets == to_.end() || packets->second.empty()) continue;
+            std::string bytes = packets->second.front(), why;
+            if (packets->second.size() > 1) {
+                league::SecretKey* signer = key();
+                if (!signer) return false;
+                auto& s = open.state;
+                const std::uint64_t number = std::max<std::uint64_t>(
+                    s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_milliseconds()));
+                s.next_sequence = number + 1;
+                bytes = league::bundle_text(s.board, number, packets->second);
+                bytes += league::signature_line(signer->sign(bytes));
+            }
+            if (!queue_packet(link, bytes, why)) {
+                tell_sysop("league: cannot send to link " + link.code + ": " + why);
+                sent = false;
+            }
+        }
+        return sent;
+    }
+
+private:
+    std::map<std::string, std::vector<std::string>> to_;
+};
+
 // This board saw another sign two versions of one claim: as the witness it
 // signs the proof and sends it to every link, which sends it on once.
-void send_proof(OpenLeague& open, const league::Proof& proof) {
+void send_proof(OpenLeague& open, const league::Proof& proof, Outgoing& out) {
     auto& s = open.state;
     league::SecretKey key;
     std::string why;
@@ -156,35 +197,74 @@ void send_proof(OpenLeague& open, const league::Proof& proof) {
     text += league::signature_line(key.sign(text));
     tell_sysop("league: board " + proof.accused + " signed two versions of claim " +
                std::to_string(proof.first.number) + "; neither counts, and the proof goes to every link");
-    for (const auto& link : s.links)
-        if (!queue_packet(link, text, why))
-            tell_sysop("league: cannot send the proof to link " + link.code + ": " + why);
+    for (const auto& link : s.links) out.add(link.code, text);
 }
 
 // A board on this link that starts afresh (its first snapshot, or its first
 // after it joined again: one that names none before it) is sent every realm
 // this board holds, so its hall is whole at once rather than as each board
 // next exports.
-void welcome_if_afresh(const league::LeagueState& s, const league::Link& from, const league::Judgement& judged) {
+void welcome_if_afresh(const league::LeagueState& s, const league::Link& from, const league::Judgement& judged,
+                       Outgoing& out) {
     league::Snapshot theirs;
     if (judged.header.kind != league::PacketKind::snapshot || judged.header.origin != from.code ||
         !league::kept_snapshot(s, from.code, theirs) || theirs.after != 0)
         return;
-    std::string why;
     for (const auto& [origin, bytes] : s.realms)
-        if (origin != from.code && !queue_packet(from, bytes, why))
-            tell_sysop("league: cannot send the realm of " + origin + " to link " + from.code + ": " + why);
+        if (origin != from.code) out.add(from.code, bytes);
 }
 
-// False when the state could not be saved: the packet stays in its box for
-// the next run, and the run fails.
-bool import_box(OpenLeague& open, const league::Link& from) {
+// One packet from link `from`, judged and taken in: what it brings is
+// forwarded through `out`; a bundle is opened and each packet in it taken
+// alone, named "BUNDLE#k" when it is set aside.
+void take_packet(OpenLeague& open, const league::Link& from, const std::string& name, const std::string& path,
+                 const std::string& bytes, SetAside& aside, Outgoing& out, bool inside_bundle = false) {
+    auto judged = league::import_packet(bytes, open.state, utc_now());
+    if (judged.proof) send_proof(open, *judged.proof, out);
+    if (judged.verdict == league::Verdict::set_aside) {
+        aside.add(from, name, path, bytes, judged.header.origin, judged.reason);
+        return;
+    }
+    if (judged.verdict != league::Verdict::accepted) return;
+    if (judged.header.kind == league::PacketKind::bundle) {
+        if (inside_bundle) return;  // bundles hold no bundles
+        league::Frame frame;
+        std::vector<std::string_view> inner;
+        std::string problem;
+        league::read_frame(bytes, frame, problem);
+        league::read_bundle(frame, inner, problem);
+        const std::vector<std::string> packets(inner.begin(), inner.end());
+        // In the order a box is read: lists first, then each board's packets in turn.
+        std::vector<std::pair<std::string, std::size_t>> order;
+        for (std::size_t k = 0; k < packets.size(); ++k) {
+            league::Frame inner_frame;
+            league::read_frame(packets[k], inner_frame, problem);
+            order.push_back({league::packet_file_name(inner_frame.header), k});
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return league::read_before(a.first, b.first); });
+        for (const auto& [inner_name, k] : order)
+            take_packet(open, from, name + "#" + std::to_string(k + 1), {}, packets[k], aside, out, true);
+        return;
+    }
+    note_round_trip(open.state, judged.header.origin);
+    welcome_if_afresh(open.state, from, judged, out);
+    // Kinds that are not forwarded go from each board's own queue.
+    if (!league::kind_row(judged.header.kind).forwarded) return;
+    for (const auto& to : open.state.links)
+        if (to.code != from.code && to.code != judged.header.origin) out.add(to.code, bytes);
+}
+
+// Takes in every packet of a link's inbox. The box files of what was taken
+// are removed only once the state is saved (`taken`), so a run stopped
+// before that leaves the old state and every packet for the next run.
+void import_box(OpenLeague& open, const league::Link& from, Outgoing& out, std::vector<std::string>& taken) {
     SetAside aside(open);
     std::vector<std::string> names;
     std::string why;
     if (!platform::folder_names(from.inbox, names, why)) {
         tell_sysop("league: the inbox of link " + from.code + ", " + from.inbox + ", is not read: " + why);
-        return true;
+        return;
     }
     std::erase_if(names, [](const std::string& name) { return !league::named_as_packet(name); });
     // Member lists first, so that a snapshot of a season just begun finds
@@ -194,35 +274,18 @@ bool import_box(OpenLeague& open, const league::Link& from) {
     for (const auto& name : names) {
         const std::string path = from.inbox + "/" + name;
         std::string bytes;
-        if (!platform::read_box_file(path, league::packet_limit + 1, bytes, why)) {
+        // A packet's 64 KB and a byte, and more only of what says it is a bundle.
+        bool read = platform::read_box_file(path, league::packet_limit + 1, bytes, why);
+        if (read && bytes.size() > league::packet_limit && bytes.starts_with(league::bundle_header()))
+            read = platform::read_box_file(path, league::largest_packet() + 1, bytes, why);
+        if (!read) {
             aside.add(from, name, path, {}, {}, why);
             continue;
         }
-        auto judged = league::import_packet(bytes, open.state, utc_now());
-        if (judged.proof) send_proof(open, *judged.proof);
-        if (judged.verdict == league::Verdict::set_aside) {
-            aside.add(from, name, path, bytes, judged.header.origin, judged.reason);
-            if (judged.noted && !save_league(open)) return false;
-            continue;
-        }
-        if (judged.verdict == league::Verdict::accepted) {
-            note_round_trip(open.state, judged.header.origin);
-            welcome_if_afresh(open.state, from, judged);
-            // Forwarded before the state is saved: a run killed between the
-            // two forwards it again, and a duplicate is dropped downstream.
-            // Kinds that are not forwarded go from each board's own queue.
-            const bool forwarded = league::kind_row(judged.header.kind).forwarded;
-            for (const auto& to : open.state.links) {
-                if (!forwarded || to.code == from.code || to.code == judged.header.origin) continue;
-                if (!queue_packet(to, bytes, why))
-                    tell_sysop("league: cannot forward " + name + " to link " + to.code + ": " + why);
-            }
-            if (!save_league(open)) return false;
-        }
-        if (judged.noted && !save_league(open)) return false;
-        if (!platform::remove_entry(path, why)) tell_sysop("league: cannot remove " + path + " once read: " + why);
+        take_packet(open, from, name, path, bytes, aside, out);
+        // One set aside has left the box already.
+        if (platform::names_anything(path)) taken.push_back(path);
     }
-    return true;
 }
 
 // The journal's claims of this season join those heard of; the snapshot
@@ -346,7 +409,24 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     trial.exported = realm.made;
     trial.next_sequence = realm.sequence + 1;
     s = std::move(trial);
-    return save_league(open);
+    return true;
+}
+
+// This board's own packets each link has not been sent yet (its snapshot,
+// the member list), as the kind table names them.
+void queue_own(OpenLeague& open, Outgoing& out) {
+    auto& s = open.state;
+    for (auto row = league::kinds_begin(); row != league::kinds_end(); ++row) {
+        const std::string* held = row->held ? row->held(s) : nullptr;
+        league::Frame frame;
+        std::string problem;
+        if (!held || !league::read_frame(*held, frame, problem)) continue;
+        for (auto& link : s.links) {
+            if (link.*row->queued >= frame.header.number) continue;
+            out.add(link.code, *held);
+            link.*row->queued = frame.header.number;
+        }
+    }
 }
 
 bool write_halls(OpenLeague& open) {
@@ -372,14 +452,35 @@ bool needs_export(const league::Snapshot* previous, const league::Snapshot& now_
 int run_league(const std::string& door_folder) {
     OpenLeague open(door_folder);
     if (!open_league(open)) return 1;
-    // A copy: importing may save the state, and the links stay as they are.
+    // A copy: the links stay as they are while their boxes are read.
     const auto links = open.state.links;
-    bool imported = true;
-    for (const auto& link : links) imported = import_box(open, link) && imported;
-    bool exported = export_realm(open, door_folder);
-    bool queued = queue_pending(open);
-    bool halls = write_halls(open);
-    return imported && exported && queued && halls ? 0 : 1;
+    Outgoing out;
+    std::vector<std::string> taken;
+    for (const auto& link : links) import_box(open, link, out, taken);
+    const bool exported = export_realm(open, door_folder);
+    queue_own(open, out);
+    std::unique_ptr<league::SecretKey> key;
+    const bool sent = out.send(open, [&]() -> league::SecretKey* {
+        if (key) return key.get();
+        auto read = std::make_unique<league::SecretKey>();
+        std::string why;
+        if (!league::read_secret_key(open.folder.secret_key(), *read, why)) {
+            tell_sysop("league: cannot use " + open.folder.secret_key() + ": " + why);
+            return nullptr;
+        }
+        key = std::move(read);
+        return key.get();
+    });
+    // Sent before the state is saved, which happens once: a run stopped
+    // between the two sends the same again, and a duplicate is dropped
+    // downstream; one stopped before the save leaves the old state, and
+    // every packet in its box for the next run.
+    if (!save_league(open)) return 1;
+    std::string why;
+    for (const auto& path : taken)
+        if (!platform::remove_entry(path, why)) tell_sysop("league: cannot remove " + path + " once read: " + why);
+    const bool halls = write_halls(open);
+    return exported && sent && halls ? 0 : 1;
 }
 
 }  // namespace orv::orvdata

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "league/board_keys.hpp"
+#include "league/bundle.hpp"
 #include "league/league_files.hpp"
 #include "tests/support/harness.hpp"
 #include "tools/orvdata/league_hall.hpp"
@@ -160,6 +162,66 @@ TEST_F(LeagueDays, AQuietBoardHoldsNobodyBackAndCatchesUp) {
     EXPECT_EQ(hall(2), hall(0));
     EXPECT_EQ(hall(1), hall(0));
     EXPECT_NE(hall(2).find(bedivere), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orv::orvdata
+
+namespace orv::orvdata {
+namespace {
+
+// A hub's run sends each link one bundle of what it forwards; each packet
+// inside is judged alone, so a forged one is set aside by its place in the
+// bundle and the rest is taken.
+TEST_F(LeagueDays, AHubSendsEachLinkOneBundleAndAForgedPacketInsideIsSetAsideAlone) {
+    testing::internal::CaptureStderr();
+    clock.advance(24 * 60 * 60);  // a day on, every board exports again
+    run(1);
+    run(2);
+    for (int leaf : {1, 2})
+        for (const auto& entry : fs::directory_iterator(spool[leaf] + "/101/out"))
+            fs::rename(entry.path(), spool[0] + "/" + codes[leaf] + "/in/" + entry.path().filename().string());
+    run(0);
+    std::vector<fs::path> to_b;
+    for (const auto& entry : fs::directory_iterator(spool[0] + "/102/out")) to_b.push_back(entry.path());
+    ASSERT_EQ(to_b.size(), 1u);
+    EXPECT_EQ(to_b[0].extension(), ".bundle");
+    const std::string bundle = read_text(to_b[0]);
+    league::Frame frame;
+    std::vector<std::string_view> inner;
+    std::string problem;
+    ASSERT_TRUE(league::read_frame(bundle, frame, problem)) << problem;
+    ASSERT_TRUE(league::read_bundle(frame, inner, problem)) << problem;
+    ASSERT_EQ(inner.size(), 2u);  // the hub's own snapshot and board 103's
+
+    // Board 103's snapshot changed inside, the bundle signed again by the hub.
+    std::vector<std::string> packets(inner.begin(), inner.end());
+    std::size_t forged = 0;
+    for (; forged < packets.size(); ++forged)
+        if (packets[forged].find("origin 103\n") != std::string::npos) break;
+    ASSERT_LT(forged, packets.size());
+    packets[forged].replace(packets[forged].find("CAI"), 3, "KAI");
+    league::SecretKey hub_key;
+    std::string why;
+    ASSERT_TRUE(league::read_secret_key(folder[0] + "/league/board.key", hub_key, why)) << why;
+    std::string text = league::bundle_text("101", frame.header.number, packets);
+    text += league::signature_line(hub_key.sign(text));
+    fs::remove(to_b[0]);
+    const std::string name = to_b[0].filename().string();
+    std::ofstream(spool[1] + "/101/in/" + name) << text;
+    run(1);
+    testing::internal::GetCapturedStderr();
+    const std::string aside = folder[1] + "/league/set-aside/" + name + "#" + std::to_string(forged + 1);
+    ASSERT_TRUE(fs::exists(aside + ".why")) << aside;
+    EXPECT_NE(read_text(aside + ".why").find("signature does not verify"), std::string::npos);
+    EXPECT_EQ(hall(1).find("KAI"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(spool[1] + "/101/in"));
+    // The hub's own snapshot inside was taken.
+    OpenLeague open(folder[1]);
+    ASSERT_TRUE(open_league(open));
+    league::Frame hub_frame;
+    ASSERT_TRUE(league::read_frame(packets[1 - forged], hub_frame, problem));
+    EXPECT_EQ(open.state.heard.at("101").last, hub_frame.header.number);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The league's commands in-process, at a time the test sets, on a disk
 // whose calls fail one at a time (a full disk, an I/O error): whatever call
-// fails, the state is whole, the run says so with status 1 when its work
-// was not saved, and the next run finishes it, to the same state and hall.
+// fails, the state is the old one or the new one, whole, the run says so
+// with status 1 when its work was not saved, and the next run finishes it,
+// to the same state and hall.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -181,9 +182,10 @@ TEST_F(LeagueFaults, ARunLeavesTheOldOrTheNewStateWhateverCallFails) {
             const int status = run_b();
             const bool hit = Fault::seen >= at;
             Fault::disarm();
-            // The state is whole: the old one, the new one, or one the run
-            // saved on the way (after its imports, after its export).
+            // The state is whole: the old one or the new one, which the run
+            // saves once, at its end.
             const std::string now = read_text(state);
+            EXPECT_TRUE(now == before || now == after) << said;
             league::LeagueState read;
             std::string problem;
             EXPECT_TRUE(league::read_state(now, read, problem)) << problem;
