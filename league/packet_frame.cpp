@@ -117,7 +117,8 @@ std::string packet_file_name(const PacketHeader& header) {
     const PacketKindRow& row = kind_row(header.kind);
     std::string name = "orv-";
     name += row.tag.empty() ? header.origin : std::string(row.tag);
-    name += "-" + std::to_string(header.number);
+    name += '-';
+    name += std::to_string(header.number);
     name += row.extension;
     return name;
 }

@@ -87,9 +87,18 @@ bool on_a_way(int down, int right) { return down == 0 || right == 0 || std::abs(
 
 // "2 north 3 east" of a cell off the eight lines.
 std::string whereabouts(int down, int right) {
+    // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on a literal
+    // added to a temporary string in an optimised build.
     std::string text;
-    if (down) text += std::to_string(std::abs(down)) + (down < 0 ? " north" : " south");
-    if (right) text += (text.empty() ? "" : " ") + std::to_string(std::abs(right)) + (right < 0 ? " west" : " east");
+    if (down) {
+        text += std::to_string(std::abs(down));
+        text += down < 0 ? " north" : " south";
+    }
+    if (right) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(std::abs(right));
+        text += right < 0 ? " west" : " east";
+    }
     return text;
 }
 
@@ -101,7 +110,7 @@ void add_wrapped(std::vector<std::string>& lines, const std::string& head, const
         std::string item = items[i] + (i + 1 == items.size() ? "." : ",");
         if (line.size() + 1 + item.size() > line_width && line != head) {
             lines.push_back(line);
-            line = " ";
+            line = std::string(1, ' ');
         }
         line += (line.empty() || line.back() == ' ' ? "" : " ") + item;
     }
@@ -135,7 +144,10 @@ std::vector<std::string> window_in_words(const std::vector<std::string>& rows) {
             const int down = row - centre_row, right = column - centre_column;
             const char shown = cell(rows, row, column);
             if (on_a_way(down, right) || !stands_out(shown)) continue;
-            others.push_back(thing(shown) + " " + whereabouts(down, right));
+            std::string other = thing(shown);
+            other += ' ';
+            other += whereabouts(down, right);
+            others.push_back(std::move(other));
         }
     if (!others.empty()) add_wrapped(lines, "Also in sight:", others);
     return lines;

@@ -99,7 +99,12 @@ std::vector<std::string> usage_pieces(const CommandRow& row) {
                 group += (j > i ? " | " : "") + option_text(row.options[j]);
             pieces.push_back(group + "]");
         } else {
-            pieces.push_back(option.required ? option_text(option) : "[" + option_text(option) + "]");
+            std::string piece = option_text(option);
+            if (!option.required) {
+                piece.insert(piece.begin(), '[');
+                piece += ']';
+            }
+            pieces.push_back(std::move(piece));
         }
     }
     if (*row.arguments) pieces.push_back(row.arguments);

@@ -50,7 +50,10 @@ int league_status(const std::string& door_folder) {
         if (disputed == s.disputed.end() || disputed->second.empty()) return std::string();
         std::string text = "; CAUGHT signing two versions of claim";
         if (disputed->second.size() > 1) text += "s";
-        for (auto n : disputed->second) text += " " + std::to_string(n);
+        for (auto n : disputed->second) {
+            text += ' ';
+            text += std::to_string(n);
+        }
         text += ", which count for nothing";
         if (code == s.board) text += " (a league/ restored from a backup, or another using this board's key?)";
         return text;

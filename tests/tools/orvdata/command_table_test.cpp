@@ -48,7 +48,8 @@ TEST(CommandTable, EveryRowsHelpWrongUseAndUsage) {
 
         // One word too many, and an option no row has: its usage line, status 2.
         words.pop_back();
-        for (std::size_t n = 0; n <= row.word_count; ++n) words.push_back("w" + std::to_string(n));
+        for (std::size_t n = 0; n <= row.word_count; ++n)
+            words.push_back(std::string(1, 'w').append(std::to_string(n)));
         EXPECT_EQ(run(words, out, err), 2);
         EXPECT_EQ(err, "usage: " + usage + "\n");
         words.push_back("--no-such-option");
