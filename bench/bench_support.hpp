@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -40,10 +41,25 @@ inline long peak_kilobytes(pid_t pid) {
 
 // A folder for a remote call whose caller has a well-fed character at the
 // start of the sample world, so that any number of moves keeps it alive.
+// Today as the door dates an entry, "mm-dd-yyyy".
+inline std::string today_text() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+    return text;
+}
+
+// A hero who can walk the whole run: he entered today already, so his
+// turns are not the day's fifty, and he has turns, food and water for every
+// move.
 inline void prepare_folder(const test::TempFolder& folder) {
     test::prepare_remote_folder(installation, folder.path());
     auto hero = test::character("BENCH", "JOHN SMITH", 15, 15);
     hero.food = hero.water = hero.hit_points = hero.constitution = 30000;
+    hero.turns = 32767;
+    hero.last_date = today_text();
     folder.write("Herodb", test::roster_bytes({{1, hero}}));
 }
 
@@ -63,10 +79,12 @@ void reach_prompt(Door& door) {
 // Reads what the door sent and counts the prompts in it, `tail` keeping
 // the end of the last read so a prompt split between reads still counts;
 // false when the line has closed.
-inline bool read_prompts(int line, const std::string& prompt, std::string& tail, int& prompts) {
+inline bool read_prompts(int line, const std::string& prompt, std::string& tail, int& prompts,
+                         std::string* everything = nullptr) {
     char buffer[65536];
     ssize_t got = ::read(line, buffer, sizeof buffer);
     if (got <= 0) return false;
+    if (everything) everything->append(buffer, static_cast<std::size_t>(got));
     tail += std::string(buffer, static_cast<std::size_t>(got));
     for (std::size_t at = 0; (at = tail.find(prompt, at)) != std::string::npos; at += prompt.size()) ++prompts;
     tail = tail.substr(tail.size() > prompt.size() ? tail.size() - prompt.size() + 1 : 0);

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ bool measure(const Scenario& scenario, const test::TempFolder& folder) {
     double cpu_before = bench::cpu_seconds(door.pid()), start = bench::now_seconds();
     std::size_t sent = 0;
     int prompts = 0;
-    std::string tail;
+    std::string tail, everything;
     while (prompts < commands) {
         pollfd waits[1] = {{door.line(), static_cast<short>(POLLIN | (sent < to_send.size() ? POLLOUT : 0)), 0}};
         if (::poll(waits, 1, 10000) <= 0) break;
@@ -53,13 +54,20 @@ bool measure(const Scenario& scenario, const test::TempFolder& folder) {
                 ::write(door.line(), to_send.data() + sent, std::min<std::size_t>(256, to_send.size() - sent));
             if (put > 0) sent += static_cast<std::size_t>(put);
         }
-        if ((waits[0].revents & POLLIN) && !bench::read_prompts(door.line(), prompt, tail, prompts)) break;
+        if ((waits[0].revents & POLLIN) && !bench::read_prompts(door.line(), prompt, tail, prompts, &everything)) break;
     }
     double wall = bench::now_seconds() - start, cpu = bench::cpu_seconds(door.pid()) - cpu_before;
+    // What was really run: a reply holds at most 255 characters, and a move
+    // the day's turns refuse is no walk.
+    const auto lines = std::count(to_send.begin(), to_send.end(), '\r');
+    std::size_t refused = 0;
+    const std::string refusal = "Thou hast travelled far enough this day.";
+    for (std::size_t at = 0; (at = everything.find(refusal, at)) != std::string::npos; at += refusal.size()) ++refused;
     std::printf(
         "command throughput, %s: %d commands in %.2f s = %.0f commands/s; CPU %.1f us per command; "
-        "peak memory %.1f MB\n",
-        scenario.name, prompts, wall, prompts / wall, 1e6 * cpu / prompts, bench::peak_kilobytes(door.pid()) / 1024.0);
+        "peak memory %.1f MB; %.0f commands a line; %zu moves refused\n",
+        scenario.name, prompts, wall, prompts / wall, 1e6 * cpu / prompts, bench::peak_kilobytes(door.pid()) / 1024.0,
+        static_cast<double>(commands) / static_cast<double>(lines), refused);
     door.hang_up();
     door.wait_exit();
     return prompts >= commands;
@@ -76,6 +84,7 @@ void prepare_fights(const test::TempFolder& folder) {
     hero.food = hero.water = hero.hit_points = hero.constitution = 30000;
     hero.strength = hero.dexterity = 30000;
     hero.turns = 32767;
+    hero.last_date = bench::today_text();
     folder.write("Herodb", test::roster_bytes({{1, hero}}));
 }
 
