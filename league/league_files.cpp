@@ -10,16 +10,34 @@
 namespace orv::league {
 namespace {
 
-constexpr std::size_t journal_limit = 4 << 20;
+// A call reads only the journal's end: its newest claims, which are all a
+// day's meetings need (ten a day at most, in the order they were made), so
+// a season's journal costs a call no more than a new one.
+constexpr std::size_t journal_tail = 64 * 1024;
 
-bool read_claims(const std::string& door_folder, std::vector<Claim>& claims, std::string& problem) {
+// The claims of the journal's end: the line the cut fell into and one an
+// append left unfinished (a crash in the middle of it) are passed over.
+// `unfinished` tells of the last.
+bool read_claims(const std::string& door_folder, std::vector<Claim>& claims, std::string& problem,
+                 bool* unfinished = nullptr) {
     const std::string path = journal_path(door_folder);
     claims.clear();
+    if (unfinished) *unfinished = false;
     if (!platform::names_anything(path)) return true;
     try {
-        std::string bytes = platform::read_prefix(path, journal_limit + 1);
-        if (bytes.size() > journal_limit || !read_journal(bytes, claims, problem)) {
-            if (problem.empty()) problem = "it is larger than a journal grows";
+        long long offset = 0;
+        std::string bytes = platform::read_suffix(path, journal_tail, offset);
+        std::size_t start = 0;
+        if (offset > 0) {
+            start = bytes.find('\n');
+            start = start == std::string::npos ? bytes.size() : start + 1;
+        }
+        std::size_t end = bytes.rfind('\n');
+        end = end == std::string::npos ? 0 : end + 1;
+        if (unfinished) *unfinished = end < bytes.size();
+        std::string whole =
+            offset > 0 ? journal_text({}) + bytes.substr(start, end - start) : bytes.substr(0, std::max(start, end));
+        if (!read_journal(whole, claims, problem)) {
             problem = path + ": " + problem;
             return false;
         }
@@ -44,10 +62,15 @@ std::optional<LeagueView> read_league(const std::string& door_folder, std::strin
     if (!platform::is_folder(folder.path) || !platform::names_anything(folder.state())) return std::nullopt;
     LeagueView view;
     try {
-        std::string bytes = platform::read_prefix(folder.state(), 64 << 20);
-        if (!read_state(bytes, view.state, problem)) {
-            problem = folder.state() + ": " + problem;
-            return std::nullopt;
+        // A first read takes what a call needs of any league the door plays
+        // in; only a state whose realms lie further is read to its end.
+        std::string bytes = platform::read_prefix(folder.state(), 1 << 20);
+        if (!read_state(bytes, view.state, problem, StateReading::what_a_call_needs)) {
+            bytes = platform::read_prefix(folder.state(), 64 << 20);
+            if (!read_state(bytes, view.state, problem, StateReading::what_a_call_needs)) {
+                problem = folder.state() + ": " + problem;
+                return std::nullopt;
+            }
         }
     } catch (const platform::DoorError& failure) {
         problem = folder.state() + ": " + platform::failure_detail(failure);
@@ -69,12 +92,22 @@ bool add_claim(const std::string& door_folder, Claim claim, std::string& problem
     const std::string path = journal_path(door_folder);
     platform::FileLock lock(path + ".lock");
     std::vector<Claim> claims;
-    if (!read_claims(door_folder, claims, problem)) return false;
+    bool unfinished = false;
+    if (!read_claims(door_folder, claims, problem, &unfinished)) return false;
     if (met_on(claims, claim.date).contains(claim.champion_id)) return false;
     claim.number = std::max(claims.empty() ? 1 : claims.back().number + 1, at_least);
-    claims.push_back(std::move(claim));
     try {
-        platform::replace_file(path, journal_text(claims));
+        if (!platform::names_anything(path)) {
+            platform::replace_file(path, journal_text({claim}));
+        } else {
+            // A line a crash left unfinished goes first, the only time the
+            // journal is written whole; otherwise the claim is appended.
+            if (unfinished) {
+                std::string bytes = platform::read_prefix(path, std::string::npos);
+                platform::replace_file(path, bytes.substr(0, bytes.rfind('\n') + 1));
+            }
+            platform::append_bytes(path, claim_line(claim) + "\n");
+        }
     } catch (const platform::DoorError& failure) {
         problem = path + ": " + platform::failure_detail(failure);
         return false;

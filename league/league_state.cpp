@@ -75,6 +75,9 @@ std::string state_text(const LeagueState& s) {
         text += "slot " + std::to_string(slot.slot) + " " + number(slot.generation) + " " + escaped(slot.name) +
                 (slot.slain ? " slain " : " alive ") + std::to_string(slot.experience) + " " +
                 number(slot.season_began) + "\n";
+    // What a call needs comes first, so that it may stop reading there.
+    if (!s.members.empty()) text += "members " + number(s.members.size()) + "\n" + s.members;
+    for (const auto& [origin, bytes] : s.realms) text += "realm " + origin + " " + number(bytes.size()) + "\n" + bytes;
     for (const auto& [origin, h] : s.heard) {
         text += "heard " + origin + " " + number(h.last) + " " + h.when + " " + number(h.missing);
         for (const auto& [first, last] : h.gaps) {
@@ -90,8 +93,6 @@ std::string state_text(const LeagueState& s) {
     for (const auto& [n, when] : s.claims_sent) text += "sent " + number(n) + " " + when + "\n";
     for (const auto& [origin, trip] : s.round_trips)
         text += "round-trip " + origin + " " + number(trip.first) + " " + std::to_string(trip.second) + "\n";
-    if (!s.members.empty()) text += "members " + number(s.members.size()) + "\n" + s.members;
-    for (const auto& [origin, bytes] : s.realms) text += "realm " + origin + " " + number(bytes.size()) + "\n" + bytes;
     return text + "end\n";
 }
 
@@ -229,7 +230,7 @@ const StateKey state_keys[] = {
 
 }  // namespace
 
-bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
+bool read_state(std::string_view bytes, LeagueState& s, std::string& problem, StateReading reading) {
     s = {};
     problem = "it is not a league state this version wrote";
     StateReader reader{bytes, 0, s};
@@ -241,13 +242,19 @@ bool read_state(std::string_view bytes, LeagueState& s, std::string& problem) {
             ended = true;
             continue;
         }
+        // A call needs the list and the realms, which come before the rest.
+        if (reading == StateReading::what_a_call_needs && !s.members.empty() && w[0] != "realm") {
+            ended = true;
+            break;
+        }
         const StateKey* found = nullptr;
         for (const auto& key : state_keys)
             if (key.key == w[0]) found = &key;
         if (!found || w.size() < found->words || (!found->more && w.size() != found->words) || !found->take(w, reader))
             return false;
     }
-    if (!ended || reader.at != bytes.size() || s.board.empty() || s.coordinator_key.empty() || s.members.empty()) {
+    const bool whole = reader.at == bytes.size() || reading == StateReading::what_a_call_needs;
+    if (!ended || !whole || s.board.empty() || s.coordinator_key.empty() || s.members.empty()) {
         problem = "it is cut short or incomplete";
         return false;
     }

@@ -87,7 +87,12 @@ MemberList current_list(const LeagueState& state);
 bool kept_snapshot(const LeagueState& state, const std::string& origin, Snapshot& snapshot);
 
 std::string state_text(const LeagueState& state);
-bool read_state(std::string_view bytes, LeagueState& state, std::string& problem);
+// All of it, or only what a call needs: the board, its links and slots, the
+// member list and the realms, which a state writes first (a state written in
+// the older order is read whole either way).
+enum class StateReading { whole, what_a_call_needs };
+bool read_state(std::string_view bytes, LeagueState& state, std::string& problem,
+                StateReading reading = StateReading::whole);
 
 // The league's files in a door folder.
 struct LeagueFolder {

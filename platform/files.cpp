@@ -234,6 +234,40 @@ std::string read_prefix(const std::string& path, std::size_t limit) {
     });
 }
 
+std::string read_suffix(const std::string& path, std::size_t limit, long long& offset) {
+    return retrying([&] {
+        Fd file(path, O_RDONLY | O_NONBLOCK);
+        require_regular(file.get(), path);
+        struct stat info {};
+        if (::fstat(file.get(), &info) != 0) raise_errno(errno, path);
+        offset = std::max<long long>(0, static_cast<long long>(info.st_size) - static_cast<long long>(limit));
+        if (::lseek(file.get(), static_cast<off_t>(offset), SEEK_SET) < 0) raise_errno(errno, path);
+        std::string bytes;
+        char buffer[8192];
+        while (bytes.size() < limit) {
+            ssize_t got = file_calls().read(file.get(), buffer, std::min(sizeof buffer, limit - bytes.size()));
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                raise_errno(errno);
+            }
+            if (got == 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    });
+}
+
+void append_bytes(const std::string& path, const std::string& bytes) {
+    int fd;
+    do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) raise_errno(errno, path);
+    Fd file(fd);
+    require_regular(file.get(), path);
+    write_all(file.get(), bytes);
+    if (file_calls().fsync(file.get()) != 0) raise_errno(errno, path);
+}
+
 std::string read_standard_input(std::size_t limit) {
     std::string bytes;
     char buffer[8192];

@@ -27,6 +27,13 @@ void append_line(const std::string& path, const std::string& text);
 
 // Reads at most `limit` bytes from the start of a file.
 std::string read_prefix(const std::string& path, std::size_t limit);
+// Reads at most the last `limit` bytes of a file; `offset` gets where they begin.
+std::string read_suffix(const std::string& path, std::size_t limit, long long& offset);
+
+// Adds bytes at the end of a file, making it when it is missing, and makes
+// them durable. A failure after they reached the file (a network file system
+// reports at close) is raised, not tried again into a second copy.
+void append_bytes(const std::string& path, const std::string& bytes);
 // Up to `limit` bytes of standard input, to its end (a pipe, a redirection).
 std::string read_standard_input(std::size_t limit);
 

@@ -315,7 +315,10 @@ TEST_F(Champions, ACallPastMidnightClaimsTheDayHeWasLaidFor) {
 
 TEST_F(Champions, ALeagueThatCannotBeReadLeavesThemOutAndTheCallGoesOn) {
     for (const char* damage : {"state", "journal"}) {
-        h.folder.write(std::string("league/") + damage, "orvanth-league-" + std::string(damage) + " 1\ncut sh");
+        // A state cut short, and a journal with a damaged whole line (an
+        // unfinished last line is what a crashed append leaves, passed over).
+        h.folder.write(std::string("league/") + damage,
+                       "orvanth-league-" + std::string(damage) + " 1\n" + (damage[0] == 's' ? "cut sh" : "no claim\n"));
         load_wilderness();
         EXPECT_TRUE(call->champions.empty()) << damage;
         EXPECT_NE(h.devices.system_log.back().find("champions of other realms are left out"), std::string::npos)
