@@ -84,6 +84,7 @@ void take_drop_file(Link& link, const DropFile& drop) {
     if (link.config.com_port == "COM0") {
         link.console->write("LOCAL WORKSTATION MODE");
         link.console->new_line();
+        link.console->flush();
         link.devices.pause(local_notice_pause);
     }
     if (!decision.local) open_chosen_line(link, decision.line);

@@ -38,6 +38,9 @@ public:
     virtual std::string read_line(const std::function<void()>& while_waiting) = 0;
     // Descriptor to wait on for keys, or -1.
     virtual int wait_fd() const = 0;
+    // Draws what was written since the last draw: a console may gather its
+    // output, as a line does, and draw it when the door waits or now and then.
+    virtual void flush() {}
     // Leaves the screen; `parting` stays readable on the terminal afterwards.
     virtual void close(std::string_view parting) = 0;
 };

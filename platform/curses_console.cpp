@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,11 @@ constexpr int scroll_rows = 24;
 constexpr int screen_columns = 80;
 // How often the sysop's line prompt looks at the call while waiting.
 constexpr int line_wait_ms = 250;
+// The screen is drawn when the door waits, and at least this often while it
+// writes without waiting; the keyboard is looked at no more often than this,
+// unless a key came last time.
+constexpr auto draw_every = std::chrono::milliseconds(250);
+constexpr auto keys_every = std::chrono::milliseconds(20);
 
 // PC colour number to curses colour; bit 3 is brightness.
 constexpr short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -74,13 +80,13 @@ public:
                 waddch(body_, c < 32 ? ' ' : '?');
             }
         }
-        refresh_window();
+        written();
     }
 
     void new_line() override {
         if (in_status_) {
             in_status_ = false;
-            wrefresh(status_);
+            written();
             return;
         }
         take_pending_line_end();
@@ -91,7 +97,7 @@ public:
             return;
         }
         waddch(body_, '\n');
-        wrefresh(body_);
+        written();
     }
 
     void set_colours(int foreground, int background) override {
@@ -117,7 +123,7 @@ public:
             mvwaddch(body_, y, x - 1, ' ');
             wmove(body_, y, x - 1);
         }
-        wrefresh(body_);
+        written();
     }
 
     void clear() override {
@@ -151,13 +157,29 @@ public:
         }
     }
 
+    void flush() override {
+        if (!dirty_ || !screen_) return;
+        dirty_ = false;
+        drawn_ = std::chrono::steady_clock::now();
+        wnoutrefresh(status_);
+        wnoutrefresh(body_);
+        doupdate();
+    }
+
     std::optional<Key> read_key() override {
+        // Asked before every output: a look at the keyboard (which draws the
+        // window too) only now and then, or at once again after a key.
+        const auto now = std::chrono::steady_clock::now();
+        if (!key_came_ && now - keys_asked_ < keys_every) return std::nullopt;
+        keys_asked_ = now;
+        flush();
         int code = wgetch(body_);
         // A resize is not a key: the screen is drawn again and nothing is typed.
         while (code == KEY_RESIZE) {
             redraw();
             code = wgetch(body_);
         }
+        key_came_ = code != ERR;
         if (code == ERR) return std::nullopt;
         Key key;
         if (code == KEY_F(8)) key.hot = HotKey::f8;
@@ -172,6 +194,7 @@ public:
 
     std::string read_line(const std::function<void()>& while_waiting) override {
         std::string line;
+        flush();
         wtimeout(body_, line_wait_ms);
         for (;;) {
             int code = wgetch(body_);
@@ -251,7 +274,12 @@ private:
         wmove(body_, getmaxy(body_) - 1, 0);
     }
 
-    void refresh_window() { wrefresh(in_status_ ? status_ : body_); }
+    // Something was written: drawn at the next wait, or now when the last
+    // draw is a while ago.
+    void written() {
+        dirty_ = true;
+        if (std::chrono::steady_clock::now() - drawn_ >= draw_every) flush();
+    }
 
     SCREEN* screen_;
     FILE* out_;
@@ -263,6 +291,8 @@ private:
     bool in_status_ = false;
     bool pending_line_end_ = false;
     mutable bool gone_ = false;
+    bool dirty_ = false, key_came_ = false;
+    std::chrono::steady_clock::time_point drawn_{}, keys_asked_{};
 };
 
 }  // namespace

@@ -151,8 +151,10 @@ void SystemDevices::raise_dtr(const std::string& port) {
 }
 
 void SystemDevices::wait_for_input(Line* line, Console& console, double timeout_seconds) {
-    // What the door said goes out before it waits for the answer.
+    // What the door said goes out, and is drawn on the sysop's screen, before
+    // it waits for the answer.
     if (line) line->flush();
+    console.flush();
     pollfd waits[2];
     nfds_t count = 0;
     if (line && line->wait_fd() >= 0) waits[count++] = {line->wait_fd(), POLLIN | POLLRDHUP, 0};
