@@ -64,7 +64,7 @@ std::optional<LeagueView> read_league(const std::string& door_folder, std::strin
     try {
         // A first read takes what a call needs of any league the door plays
         // in; only a state whose realms lie further is read to its end.
-        std::string bytes = platform::read_prefix(folder.state(), 1 << 20);
+        std::string bytes = platform::read_prefix(folder.state(), 256 << 10);
         if (!read_state(bytes, view.state, problem, StateReading::what_a_call_needs)) {
             bytes = platform::read_prefix(folder.state(), 64 << 20);
             if (!read_state(bytes, view.state, problem, StateReading::what_a_call_needs)) {
