@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string_view>
 
 #include "league/member_list.hpp"
 #include "player/player_record.hpp"
@@ -32,19 +35,43 @@ std::vector<Champion> champions_of_day(const LeagueState& state, const std::stri
                                        const std::function<bool(int, int)>& blank,
                                        const std::set<std::string>& met_today) {
     const MemberList list = current_list(state);
-    std::vector<std::pair<std::uint64_t, Champion>> candidates;
-    for (const auto& kept : state.realms) {
-        const std::string& origin = kept.first;
+    // Every living character of every realm is a candidate, known at first
+    // by his identity alone: only the realms of the day's ten are read whole.
+    struct Candidate {
+        std::uint64_t order;
+        std::string id, origin;
+    };
+    std::vector<Candidate> all;
+    for (const auto& [origin, bytes] : state.realms) {
         const Board* board = list.board(origin);
-        Snapshot snapshot;
-        if (origin == state.board || !board || !board->active || !kept_snapshot(state, origin, snapshot)) continue;
-        for (const auto& c : snapshot.characters)
-            if (!c.slain) candidates.push_back({mixed(date + "/" + c.id), {c, origin, board->name, 0, 0, date}});
+        if (origin == state.board || !board || !board->active) continue;
+        for (std::size_t at = 0; (at = bytes.find("\ncharacter ", at)) != std::string::npos;) {
+            at += 11;
+            const std::size_t id_end = bytes.find(' ', at), line_end = bytes.find('\n', at);
+            if (id_end == std::string::npos || line_end == std::string::npos || id_end > line_end) break;
+            const std::string id = bytes.substr(at, id_end - at);
+            if (!std::string_view(bytes).substr(at, line_end - at).ends_with(" slain"))
+                all.push_back({mixed(date + "/" + id), id, origin});
+        }
     }
-    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second.character.id < b.second.character.id;
+    std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+        return a.order != b.order ? a.order < b.order : a.id < b.id;
     });
-    if (candidates.size() > champions_a_day) candidates.resize(champions_a_day);
+    std::map<std::string, std::optional<Snapshot>> read;
+    std::vector<std::pair<std::uint64_t, Champion>> candidates;
+    for (const auto& candidate : all) {
+        if (candidates.size() == champions_a_day) break;
+        auto& snapshot = read[candidate.origin];
+        if (!snapshot) {
+            Snapshot whole;
+            snapshot = kept_snapshot(state, candidate.origin, whole) ? std::optional<Snapshot>(std::move(whole))
+                                                                     : std::optional<Snapshot>(Snapshot{});
+        }
+        for (const auto& c : snapshot->characters)
+            if (c.id == candidate.id && !c.slain)
+                candidates.push_back(
+                    {candidate.order, {c, candidate.origin, list.board(candidate.origin)->name, 0, 0, date}});
+    }
     std::vector<Champion> placed;
     for (auto& [order, champion] : candidates) {
         for (int k = 0; k < tries; ++k) {
