@@ -28,12 +28,12 @@ bool is_dorinfo_name(const std::string& path) {
     const std::string name = file_name_of(path);
     return name.size() == 12 && name.starts_with("DORINFO") && name.ends_with(".DEF");
 }
-bool any_name(const std::string&) { return true; }
 
-// The last row takes any name: DORINFOx.DEF's layout, whatever the file is called.
+// The last row's file is also read for any name no other row has:
+// DORINFOx.DEF's layout, whatever the file is called.
 const DropFormat formats[] = {
     {is_door32_name, read_door32, true}, {is_doorsys_name, read_doorsys, false}, {is_chain_name, read_chain, false},
-    {is_bbsdev_name, read_bbsdev, true}, {any_name, read_dorinfo, false},
+    {is_bbsdev_name, read_bbsdev, true}, {is_dorinfo_name, read_dorinfo, false},
 };
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why) {
@@ -116,8 +116,8 @@ const DropFormat& bbsdev_format() {
 std::string drop_file_in_folder(const std::string& folder) {
     std::vector<std::string> found;
     for (const auto& name : platform::folder_entries(folder))
-        if (is_door32_name(name) || is_doorsys_name(name) || is_chain_name(name) || is_bbsdev_name(name) ||
-            is_dorinfo_name(name))
+        if (std::any_of(std::begin(formats), std::end(formats),
+                        [&](const DropFormat& format) { return format.is_named(name); }))
             found.push_back(name);
     std::sort(found.begin(), found.end());
     if (found.empty())

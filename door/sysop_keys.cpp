@@ -134,19 +134,15 @@ void chat(Link& link) {
     for (;;) {
         std::string bytes;
         // What the caller typed ahead of the chat comes first.
-        int byte = -1;
         if (!link.input.line_unread.empty()) {
-            byte = static_cast<unsigned char>(link.input.line_unread[0]);
+            bytes.assign(1, link.input.line_unread[0]);
             link.input.line_unread.erase(0, 1);
-        } else if ((byte = link.line->read_byte()) >= 0) {
+        } else if (int byte = link.line->read_byte(); byte >= 0) {
             // A character of a UTF-8 terminal comes a byte at a time.
             bytes =
                 from_terminal(link.state.charset, link.input.character_held, std::string(1, static_cast<char>(byte)));
             if (bytes.empty()) continue;
-        }
-        if (byte >= 0 && bytes.empty()) {
-            bytes.assign(1, static_cast<char>(byte));
-        } else if (byte < 0) {
+        } else {
             check_carrier(link);
             auto key = link.console->read_key();
             if (key && key->hot != platform::HotKey::none) {

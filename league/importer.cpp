@@ -110,8 +110,8 @@ Judgement judge_snapshot(std::string_view bytes, const Frame& frame, LeagueState
             return verdict(Verdict::set_aside, frame.header,
                            "a claim names board " + claim.realm + ", which is not in the league");
     if (auto caught = rewritten_claim(frame, snapshot, list, state)) return *caught;
-    std::erase_if(snapshot.claims, [&](const Claim& claim) { return state.disputed[origin].contains(claim.number); });
-    if (state.disputed[origin].empty()) state.disputed.erase(origin);
+    if (auto disputed = state.disputed.find(origin); disputed != state.disputed.end())
+        std::erase_if(snapshot.claims, [&](const Claim& claim) { return disputed->second.contains(claim.number); });
     // Signed by its board, and still only what its game can make.
     for (const auto& character : snapshot.characters)
         if (auto why = implausible_character(character); !why.empty())
@@ -149,7 +149,9 @@ Judgement judge_proof(std::string_view, const Frame& frame, LeagueState& state, 
         !claim_signature_verifies(proof.accused, proof.second, accused->public_key))
         return verdict(Verdict::set_aside, frame.header,
                        "its claims are not both signed by board " + proof.accused + ": it proves nothing");
-    if (state.disputed[proof.accused].contains(proof.first.number)) return verdict(Verdict::dropped, frame.header);
+    if (auto known = state.disputed.find(proof.accused);
+        known != state.disputed.end() && known->second.contains(proof.first.number))
+        return verdict(Verdict::dropped, frame.header);
     state.dispute(proof.accused, proof.first.number);
     return verdict(Verdict::accepted, frame.header);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "league/packet_frame.hpp"
 #include "league/vocabulary.hpp"
 
 namespace orv::league {
@@ -30,7 +31,8 @@ std::string claim_words(const Claim& c) {
 bool read_claim(const std::vector<std::string_view>& w, Claim& c) {
     if ((w.size() != 12 && w.size() != 13) || w[0] != "claim") return false;
     if (w.size() == 13) {
-        if (w[12].size() != 128 || w[12].find_first_not_of("0123456789abcdef") != std::string_view::npos) return false;
+        std::array<unsigned char, signature_size> signature{};
+        if (!signature_from_hex(w[12], signature)) return false;
         c.signature = std::string(w[12]);
     } else {
         c.signature.clear();

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "league/bundle.hpp"
 #include "league/vocabulary.hpp"
 
 namespace orv::league {
@@ -25,8 +26,7 @@ bool keyed(std::string_view line, std::string_view key, std::string_view& value)
 
 bool read_frame(std::string_view bytes, Frame& frame, std::string& problem) {
     // Only a bundle may pass a packet's 64 KB, and it says so first.
-    const bool bundle = bytes.starts_with(std::string(packet_magic) + "\nkind " +
-                                          std::string(kind_row(PacketKind::bundle).word) + "\n");
+    const bool bundle = bytes.starts_with(bundle_header());
     if (bytes.size() > (bundle ? largest_packet() : packet_limit)) {
         problem = "it is larger than a packet may be (64 KB)";
         return false;
@@ -82,17 +82,9 @@ bool read_frame(std::string_view bytes, Frame& frame, std::string& problem) {
         return false;
     }
     std::string_view last = bytes.substr(last_start, bytes.size() - 1 - last_start);
-    if (!keyed(last, "signature", value) || value.size() != 2 * signature_size) {
+    if (!keyed(last, "signature", value) || !signature_from_hex(value, frame.signature)) {
         problem = "it has no signature";
         return false;
-    }
-    for (std::size_t i = 0; i < signature_size; ++i) {
-        int high = hex_value(value[2 * i]), low = hex_value(value[2 * i + 1]);
-        if (high < 0 || low < 0) {
-            problem = "it has no signature";
-            return false;
-        }
-        frame.signature[i] = static_cast<unsigned char>(high * 16 + low);
     }
     frame.signed_part = bytes.substr(0, last_start);
     frame.body = bytes.substr(at, last_start - at);
@@ -104,13 +96,30 @@ std::string header_text(const PacketHeader& header) {
            header.origin + "\nnumber " + std::to_string(header.number) + "\n";
 }
 
+std::string signature_hex(const std::array<unsigned char, signature_size>& signature) {
+    std::string hex;
+    for (unsigned char byte : signature) {
+        hex += hex_digits[byte >> 4];
+        hex += hex_digits[byte & 15];
+    }
+    return hex;
+}
+
+bool signature_from_hex(std::string_view text, std::array<unsigned char, signature_size>& signature) {
+    if (text.size() != 2 * signature_size) return false;
+    for (std::size_t i = 0; i < signature_size; ++i) {
+        const int high = hex_value(text[2 * i]), low = hex_value(text[2 * i + 1]);
+        if (high < 0 || low < 0) return false;
+        signature[i] = static_cast<unsigned char>(high * 16 + low);
+    }
+    return true;
+}
+
 std::string signature_line(const std::array<unsigned char, signature_size>& signature) {
     std::string line = "signature ";
-    for (unsigned char byte : signature) {
-        line += hex_digits[byte >> 4];
-        line += hex_digits[byte & 15];
-    }
-    return line + "\n";
+    line += signature_hex(signature);
+    line += '\n';
+    return line;
 }
 
 std::string packet_file_name(const PacketHeader& header) {

@@ -46,6 +46,10 @@ bool read_frame(std::string_view bytes, Frame& frame, std::string& problem);
 std::string header_text(const PacketHeader& header);
 // The signature line that ends a packet.
 std::string signature_line(const std::array<unsigned char, signature_size>& signature);
+// A signature as 128 lower-case hex digits, as packets and claims carry it,
+// and back; false for text that is not one.
+std::string signature_hex(const std::array<unsigned char, signature_size>& signature);
+bool signature_from_hex(std::string_view text, std::array<unsigned char, signature_size>& signature);
 
 // A packet's file name, as its kind's row says ("orv-101-42.snap",
 // "orv-list-7.list"): unique by kind, origin and number.

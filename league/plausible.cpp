@@ -3,7 +3,6 @@
 #include <set>
 
 #include "league/champions.hpp"
-#include "platform/clock.hpp"
 
 namespace orv::league {
 namespace {
@@ -38,11 +37,7 @@ std::string implausible_claims(const Snapshot& s, const std::map<std::uint64_t, 
         a_day[claim.date].insert(number);
     }
     const std::string made = s.made.substr(0, 10);
-    const auto made_minute = static_cast<std::uint64_t>(
-        platform::seconds_of({std::stoi(s.made.substr(0, 4)), std::stoi(s.made.substr(5, 2)),
-                              std::stoi(s.made.substr(8, 2)), std::stoi(s.made.substr(11, 2)),
-                              std::stoi(s.made.substr(14, 2)), std::stoi(s.made.substr(17, 2))}) /
-        60);
+    const auto made_minute = static_cast<std::uint64_t>(utc_seconds_of(s.made) / 60);
     for (const auto& claim : s.claims) {
         const std::string which = "claim " + std::to_string(claim.number);
         if (claim.number > made_minute + claim_minutes_ahead)

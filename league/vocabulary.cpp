@@ -1,5 +1,7 @@
 #include "league/vocabulary.hpp"
 
+#include "platform/clock.hpp"
+
 namespace orv::league {
 namespace {
 
@@ -68,6 +70,17 @@ bool is_utc_time(std::string_view t) {
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
         if (t[i] < '0' || t[i] > '9') return false;
     return true;
+}
+
+long long utc_seconds_of(std::string_view t) {
+    if (!is_utc_time(t)) return 0;
+    auto number = [&](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (char c : t.substr(at, length)) value = value * 10 + (c - '0');
+        return value;
+    };
+    return platform::seconds_of(
+        {number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)});
 }
 
 bool is_ftn_address(std::string_view text) {

@@ -27,6 +27,8 @@ bool is_date(std::string_view text);
 // A season's id and a time as a snapshot holds them, "2026-12-21T12:00:00Z".
 bool is_season_id(std::string_view text);
 bool is_utc_time(std::string_view text);
+// Seconds since 1970 of such a time; 0 for any other text.
+long long utc_seconds_of(std::string_view time);
 // An FTN address as binkd takes it: zone:net/node[.point][@domain].
 bool is_ftn_address(std::string_view text);
 // An ed25519 public key as 64 lower-case hex digits.

@@ -172,6 +172,22 @@ void write_all(int fd, const std::string& bytes) {
     }
 }
 
+// At most `limit` bytes from where a descriptor stands, to its end.
+std::string read_from(int fd, std::size_t limit) {
+    std::string bytes;
+    char buffer[8192];
+    while (bytes.size() < limit) {
+        ssize_t got = file_calls().read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            raise_errno(errno);
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::string folder_of(const std::string& path) {
@@ -218,19 +234,7 @@ std::string read_prefix(const std::string& path, std::size_t limit) {
     return retrying([&] {
         Fd file(path, O_RDONLY | O_NONBLOCK);
         require_regular(file.get(), path);
-        std::string bytes;
-        char buffer[8192];
-        while (bytes.size() < limit) {
-            std::size_t want = std::min(sizeof buffer, limit - bytes.size());
-            ssize_t got = file_calls().read(file.get(), buffer, want);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                raise_errno(errno);
-            }
-            if (got == 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        }
-        return bytes;
+        return read_from(file.get(), limit);
     });
 }
 
@@ -242,18 +246,7 @@ std::string read_suffix(const std::string& path, std::size_t limit, long long& o
         if (::fstat(file.get(), &info) != 0) raise_errno(errno, path);
         offset = std::max<long long>(0, static_cast<long long>(info.st_size) - static_cast<long long>(limit));
         if (::lseek(file.get(), static_cast<off_t>(offset), SEEK_SET) < 0) raise_errno(errno, path);
-        std::string bytes;
-        char buffer[8192];
-        while (bytes.size() < limit) {
-            ssize_t got = file_calls().read(file.get(), buffer, std::min(sizeof buffer, limit - bytes.size()));
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                raise_errno(errno);
-            }
-            if (got == 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        }
-        return bytes;
+        return read_from(file.get(), limit);
     });
 }
 

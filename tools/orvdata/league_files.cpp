@@ -31,14 +31,6 @@ bool take_lock(OpenLeague& open) {
     return true;
 }
 
-// A time as the league writes it, "2026-12-21T12:00:00Z"; 0 for any other text.
-long long utc_seconds(const std::string& time) {
-    if (!league::is_utc_time(time)) return 0;
-    auto number = [&](std::size_t at, std::size_t length) { return std::stoi(time.substr(at, length)); };
-    return platform::seconds_of(
-        {number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)});
-}
-
 }  // namespace
 
 std::string utc_text(long long seconds) {
@@ -52,7 +44,7 @@ std::string utc_text(long long seconds) {
 std::string utc_now() { return utc_text(tool_clock().utc_seconds()); }
 
 long long seconds_between(const std::string& earlier, const std::string& later) {
-    return static_cast<long long>(utc_seconds(later)) - static_cast<long long>(utc_seconds(earlier));
+    return league::utc_seconds_of(later) - league::utc_seconds_of(earlier);
 }
 
 bool lock_new_league(OpenLeague& open) {
@@ -106,26 +98,26 @@ bool queue_packet(const league::Link& link, const std::string& bytes, std::strin
     return write_whole(link.outbox + "/" + league::packet_file_name(frame.header), bytes, &why);
 }
 
-bool queue_pending(OpenLeague& open) {
-    auto& s = open.state;
-    bool changed = false, sound = true;
+void each_unsent(league::LeagueState& state,
+                 const std::function<bool(const league::Link& link, const std::string& packet)>& send) {
     for (auto row = league::kinds_begin(); row != league::kinds_end(); ++row) {
-        const std::string* held = row->held ? row->held(s) : nullptr;
+        const std::string* held = row->held ? row->held(state) : nullptr;
         league::Frame frame;
-        std::string problem, why;
+        std::string problem;
         if (!held || !league::read_frame(*held, frame, problem)) continue;
-        for (auto& link : s.links) {
-            if (link.*row->queued >= frame.header.number) continue;
-            if (queue_packet(link, *held, why)) {
-                link.*row->queued = frame.header.number;
-                changed = true;
-            } else {
-                tell_sysop("league: cannot queue " + league::packet_file_name(frame.header) + " to link " + link.code +
-                           ": " + why);
-                sound = false;
-            }
-        }
+        for (auto& link : state.links)
+            if (link.*row->queued < frame.header.number && send(link, *held)) link.*row->queued = frame.header.number;
     }
+}
+
+bool queue_pending(OpenLeague& open) {
+    bool changed = false, sound = true;
+    each_unsent(open.state, [&](const league::Link& link, const std::string& packet) {
+        std::string why;
+        if (queue_packet(link, packet, why)) return changed = true;
+        tell_sysop("league: cannot queue to link " + link.code + ": " + why);
+        return sound = false;
+    });
     return (!changed || save_league(open)) && sound;
 }
 

@@ -3,6 +3,7 @@
 // read once, saved whole by the same replace as Herodb.
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,12 @@ bool save_league(OpenLeague& open);
 // Puts a packet into a link's outbox under its packet name: written under a
 // dot-name and renamed, so the mailer never sends half of it.
 bool queue_packet(const league::Link& link, const std::string& bytes, std::string& why);
-// Queues to every link what it has not had yet (the member list, this
-// board's latest snapshot) and saves what was queued.
+// Each of this board's own packets a link has not had yet (the member list,
+// its latest snapshot, as the kind table names them), given to `send`; the
+// link's note of it is raised when `send` takes it.
+void each_unsent(league::LeagueState& state,
+                 const std::function<bool(const league::Link& link, const std::string& packet)>& send);
+// Queues to every link what it has not had yet and saves what was queued.
 bool queue_pending(OpenLeague& open);
 
 // The packets waiting in a box: how many, and when the oldest came (seconds

@@ -142,30 +142,61 @@ void note_round_trip(league::LeagueState& s, const std::string& origin) {
     if (trip.first == 0) s.round_trips.erase(origin);
 }
 
+// A number for a packet this board makes: the clock's milliseconds, never
+// below the last, so a league/ restored from a backup, or a board that joins
+// again, goes on above anything it sent before.
+std::uint64_t next_number(league::LeagueState& s) {
+    const auto number =
+        std::max<std::uint64_t>(s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_milliseconds()));
+    s.next_sequence = number + 1;
+    return number;
+}
+
+// The board's secret key, read the first time a run has something to sign.
+class RunKey {
+public:
+    explicit RunKey(const OpenLeague& open) : path_(open.folder.secret_key()) {}
+    league::SecretKey* get() {
+        if (key_ || failed_) return key_.get();
+        auto read = std::make_unique<league::SecretKey>();
+        std::string why;
+        if (league::read_secret_key(path_, *read, why)) {
+            key_ = std::move(read);
+        } else {
+            failed_ = true;
+            tell_sysop("league: cannot use " + path_ + ": " + why);
+        }
+        return key_.get();
+    }
+
+private:
+    std::string path_;
+    std::unique_ptr<league::SecretKey> key_;
+    bool failed_ = false;
+};
+
 // What a run sends each link, gathered and written once at its end: a lone
 // packet as it is, several in one bundle this board signs, so a hub's run
 // writes a file a link whatever the number of boards.
 class Outgoing {
 public:
+    explicit Outgoing(RunKey& key) : key_(key) {}
+    RunKey& key() { return key_; }
     void add(const std::string& link, const std::string& bytes) {
         auto& packets = to_[link];
         if (std::find(packets.begin(), packets.end(), bytes) == packets.end()) packets.push_back(bytes);
     }
     // Writes each link's packets into its outbox; false when one could not be.
-    bool send(OpenLeague& open, const std::function<league::SecretKey*()>& key) {
+    bool send(OpenLeague& open) {
         bool sent = true;
         for (const auto& link : open.state.links) {
             auto packets = to_.find(link.code);
             if (packets == to_.end() || packets->second.empty()) continue;
             std::string bytes = packets->second.front(), why;
             if (packets->second.size() > 1) {
-                league::SecretKey* signer = key();
+                league::SecretKey* signer = key_.get();
                 if (!signer) return false;
-                auto& s = open.state;
-                const std::uint64_t number = std::max<std::uint64_t>(
-                    s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_milliseconds()));
-                s.next_sequence = number + 1;
-                bytes = league::bundle_text(s.board, number, packets->second);
+                bytes = league::bundle_text(open.state.board, next_number(open.state), packets->second);
                 bytes += league::signature_line(signer->sign(bytes));
             }
             if (!queue_packet(link, bytes, why)) {
@@ -177,6 +208,7 @@ public:
     }
 
 private:
+    RunKey& key_;
     std::map<std::string, std::vector<std::string>> to_;
 };
 
@@ -184,17 +216,10 @@ private:
 // signs the proof and sends it to every link, which sends it on once.
 void send_proof(OpenLeague& open, const league::Proof& proof, Outgoing& out) {
     auto& s = open.state;
-    league::SecretKey key;
-    std::string why;
-    if (!league::read_secret_key(open.folder.secret_key(), key, why)) {
-        tell_sysop("league: cannot sign the proof against board " + proof.accused + ": " + why);
-        return;
-    }
-    const std::uint64_t number =
-        std::max<std::uint64_t>(s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_milliseconds()));
-    s.next_sequence = number + 1;
-    std::string text = league::proof_text(s.board, number, proof);
-    text += league::signature_line(key.sign(text));
+    league::SecretKey* key = out.key().get();
+    if (!key) return;
+    std::string text = league::proof_text(s.board, next_number(s), proof);
+    text += league::signature_line(key->sign(text));
     tell_sysop("league: board " + proof.accused + " signed two versions of claim " +
                std::to_string(proof.first.number) + "; neither counts, and the proof goes to every link");
     for (const auto& link : s.links) out.add(link.code, text);
@@ -340,7 +365,7 @@ void carry_claims(const std::string& door_folder, const league::MemberList& list
 
 // This board's snapshot, when its realm changed; false when it could not be
 // made (the reason told).
-bool export_realm(OpenLeague& open, const std::string& door_folder) {
+bool export_realm(OpenLeague& open, const std::string& door_folder, RunKey& run_key) {
     auto& s = open.state;
     const league::MemberList list = league::current_list(s);
     const league::Board* own = list.board(s.board);
@@ -357,11 +382,7 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     realm.league = list.league;
     realm.season = list.season;
     realm.origin = s.board;
-    // Numbered by the clock, in milliseconds, and never below the last: a
-    // league/ restored from a backup, or a board that joins again, goes on
-    // above anything it sent before, and nothing it sends is dropped as old.
-    realm.sequence =
-        std::max<std::uint64_t>(s.next_sequence, static_cast<std::uint64_t>(tool_clock().utc_milliseconds()));
+    realm.sequence = next_number(trial);
     realm.made = utc_now();
     realm.characters = league::realm_characters(roster.slots, trial);
     // A character the game's rules cannot make (a damaged or hand-edited
@@ -372,20 +393,11 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
         return !why.empty();
     });
     carry_claims(door_folder, list, trial, realm);
-    // The key is read only when there is something to sign.
-    std::unique_ptr<league::SecretKey> key;
-    auto have_key = [&] {
-        if (key) return true;
-        key = std::make_unique<league::SecretKey>();
-        std::string why;
-        if (league::read_secret_key(open.folder.secret_key(), *key, why)) return true;
-        tell_sysop("league: cannot use " + open.folder.secret_key() + ": " + why);
-        return false;
-    };
     // Each claim is signed once, when it first goes out, and kept so.
     for (auto& claim : realm.claims) {
         if (!claim.signature.empty()) continue;
-        if (!have_key()) return false;
+        league::SecretKey* key = run_key.get();
+        if (!key) return false;
         claim.signature = league::claim_signature(*key, s.board, claim);
         trial.claims[s.board][claim.number].signature = claim.signature;
     }
@@ -393,7 +405,8 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     const bool have_previous = league::kept_snapshot(s, s.board, previous);
     if (have_previous) realm.after = previous.sequence;
     if (!needs_export(have_previous ? &previous : nullptr, realm, s.exported, realm.made)) return true;
-    if (!have_key()) return false;
+    league::SecretKey* key = run_key.get();
+    if (!key) return false;
     std::string text = league::snapshot_text(realm);
     text += league::signature_line(key->sign(text));
     // The others judge it by the same rules; one they would set aside is
@@ -407,26 +420,8 @@ bool export_realm(OpenLeague& open, const std::string& door_folder) {
     }
     trial.realms[s.board] = text;
     trial.exported = realm.made;
-    trial.next_sequence = realm.sequence + 1;
     s = std::move(trial);
     return true;
-}
-
-// This board's own packets each link has not been sent yet (its snapshot,
-// the member list), as the kind table names them.
-void queue_own(OpenLeague& open, Outgoing& out) {
-    auto& s = open.state;
-    for (auto row = league::kinds_begin(); row != league::kinds_end(); ++row) {
-        const std::string* held = row->held ? row->held(s) : nullptr;
-        league::Frame frame;
-        std::string problem;
-        if (!held || !league::read_frame(*held, frame, problem)) continue;
-        for (auto& link : s.links) {
-            if (link.*row->queued >= frame.header.number) continue;
-            out.add(link.code, *held);
-            link.*row->queued = frame.header.number;
-        }
-    }
 }
 
 bool write_halls(OpenLeague& open) {
@@ -454,23 +449,16 @@ int run_league(const std::string& door_folder) {
     if (!open_league(open)) return 1;
     // A copy: the links stay as they are while their boxes are read.
     const auto links = open.state.links;
-    Outgoing out;
+    RunKey key(open);
+    Outgoing out(key);
     std::vector<std::string> taken;
     for (const auto& link : links) import_box(open, link, out, taken);
-    const bool exported = export_realm(open, door_folder);
-    queue_own(open, out);
-    std::unique_ptr<league::SecretKey> key;
-    const bool sent = out.send(open, [&]() -> league::SecretKey* {
-        if (key) return key.get();
-        auto read = std::make_unique<league::SecretKey>();
-        std::string why;
-        if (!league::read_secret_key(open.folder.secret_key(), *read, why)) {
-            tell_sysop("league: cannot use " + open.folder.secret_key() + ": " + why);
-            return nullptr;
-        }
-        key = std::move(read);
-        return key.get();
+    const bool exported = export_realm(open, door_folder, key);
+    each_unsent(open.state, [&](const league::Link& link, const std::string& packet) {
+        out.add(link.code, packet);
+        return true;
     });
+    const bool sent = out.send(open);
     // Sent before the state is saved, which happens once: a run stopped
     // between the two sends the same again, and a duplicate is dropped
     // downstream; one stopped before the save leaves the old state, and
