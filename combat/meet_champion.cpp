@@ -19,6 +19,7 @@
 #include "league/member_list.hpp"
 #include "league/realm_snapshot.hpp"
 #include "platform/file_lock.hpp"
+#include "player/chronicle.hpp"
 #include "player/name_tables.hpp"
 #include "player/numbers.hpp"
 #include "world/champions_on_map.hpp"
@@ -72,6 +73,15 @@ bool claim(Call& call, Meeting& m, league::Outcome outcome, int gold, int experi
     return false;
 }
 
+// What a meeting with a champion did, for the realm's chronicle.
+void chronicle(Call& call, const Meeting& m, player::Happening kind, long long gold = 0) {
+    player::Event e = player::about_caller(call, kind);
+    e.object = player::party_of(m.echo, {});
+    e.realm = m.champion.realm_name;
+    e.amount = gold;
+    player::record_event(call, std::move(e));
+}
+
 // Clears the fight's claim when the fight ends, however it ends.
 struct ClaimOfTheFight {
     Call& call;
@@ -91,7 +101,9 @@ bool attack(Call& call, Meeting& m) {
     if (me.hit_points <= 0) {
         // The death is recorded as any other, its slayer as a champion.
         me.slain_by = league::slain_by_champion;
-        claim(call, m, league::Outcome::caller_slain, 0, 0, false);
+        if (claim(call, m, league::Outcome::caller_slain, 0, 0, false)) chronicle(call, m, player::Happening::slain_by);
+    } else if (m.claimed) {
+        chronicle(call, m, player::Happening::slew);
     }
     return true;
 }
@@ -104,6 +116,7 @@ bool pay(Call& call, Meeting& m) {
                std::max(0, me.gold - after.gold) + std::max(0, me.bank_gold - after.bank_gold),
                me.experience - after.experience))
         return true;
+    chronicle(call, m, player::Happening::tribute_paid, m.claim.gold);
     me = after;
     door::send_line(call, "He smiles and moves aside.");
     remove_marker(call);
@@ -123,6 +136,7 @@ void offered_tribute(Call& call, Meeting& m) {
     door::send_line(call, "He humbly offers tribute to you.");
     door::send_line(call, "Adding to your purse " + door::number_text(amount));
     me = after;
+    chronicle(call, m, player::Happening::tribute_taken, static_cast<long long>(amount));
     remove_marker(call);
 }
 

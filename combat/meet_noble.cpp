@@ -21,6 +21,7 @@
 #include "door/menu.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
+#include "player/chronicle.hpp"
 #include "player/name_tables.hpp"
 #include "player/numbers.hpp"
 #include "player/other_characters.hpp"
@@ -79,13 +80,17 @@ void offered_tribute(Call& call, const Noble& held_noble) {
     door::send_line(call, "He humbly offers tribute to you.");
     double amount = pay_over(held(call, held_noble), call.player());
     player::save_meeting(call, held_noble.slot, held_noble.as_read);
+    player::record_event(call, player::Happening::tribute_taken, &held(call, held_noble),
+                         static_cast<long long>(amount));
     door::send_line(call, "Adding to your purse " + door::number_text(amount));
     remove_marker(call);
 }
 
 void pay_tribute(Call& call, const Noble& held_noble) {
-    pay_over(call.player(), held(call, held_noble));
+    double amount = pay_over(call.player(), held(call, held_noble));
     player::save_meeting(call, held_noble.slot, held_noble.as_read);
+    player::record_event(call, player::Happening::tribute_paid, &held(call, held_noble),
+                         static_cast<long long>(amount));
     door::send_line(call, "He smiles and moves aside.");
     remove_marker(call);
 }
@@ -103,6 +108,7 @@ void settle_fight(Call& call, const Noble& held_noble) {
         noble.experience = store16(std::max(100.0 * me.constitution + 50.0 * me.level, 0.0));
     }
     player::save_meeting(call, held_noble.slot, held_noble.as_read);
+    player::record_event(call, me.hit_points > 0 ? player::Happening::slew : player::Happening::slain_by, &noble);
 }
 
 // True when the meeting is over.

@@ -11,6 +11,7 @@
 #include "door/menu.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
+#include "player/chronicle.hpp"
 #include "player/screens.hpp"
 
 namespace orv::combat {
@@ -19,6 +20,8 @@ namespace {
 // The fight; back to the menu only when both sides still stand.
 Next fight(Call& call) {
     melee(call);
+    if (call.player().hit_points <= 0)
+        player::record_event(call, player::Happening::slain, nullptr, 0, "monster", call.opponent.name);
     return both_alive(call) ? Next::menu : Next::over;
 }
 

@@ -8,6 +8,7 @@
 #include "door/text.hpp"
 #include "game/step.hpp"
 #include "player/game_entry.hpp"
+#include "player/while_away.hpp"
 #include "player/numbers.hpp"
 #include "player/screens.hpp"
 #include "world/field_commands.hpp"
@@ -114,6 +115,7 @@ void command_prompt(Call& call) {
 
 void play(Call& call) {
     player::game_entry(call);
+    player::tell_while_away(call);
     enter_world(call);
     for (;;) command_prompt(call);
 }

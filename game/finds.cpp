@@ -9,6 +9,7 @@
 #include "door/input.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
+#include "player/chronicle.hpp"
 #include "player/numbers.hpp"
 #include "world/tiles.hpp"
 
@@ -25,8 +26,9 @@ bool offer_find(combat::Call& call, const char* found, const char* question) {
 }
 
 // A find that leaves no hit points ends the character like a lost fight.
-void check_death(combat::Call& call) {
+void check_death(combat::Call& call, const char* cause) {
     if (call.player().hit_points >= 1) return;
+    player::record_event(call, player::Happening::slain, nullptr, 0, cause);
     combat::end_of_fight(call);
     player::save_and_leave(call);
 }
@@ -45,7 +47,7 @@ void open_chest(combat::Call& call) {
     int damage = r / 20;
     p.hit_points = player::store16(p.hit_points - damage);
     door::send_line(call, "It was trapped! You take " + door::number_text(damage) + " points of damage.");
-    check_death(call);
+    check_death(call, "chest");
 }
 
 void drink_potion(combat::Call& call) {
@@ -60,7 +62,7 @@ void drink_potion(combat::Call& call) {
         return;
     }
     p.hit_points = player::store16(p.hit_points - strength);
-    check_death(call);
+    check_death(call, "potion");
     door::send_line(call, "You feel weakened.");
 }
 

@@ -6,6 +6,7 @@
 #include "door/input.hpp"
 #include "door/output.hpp"
 #include "door/text.hpp"
+#include "player/chronicle.hpp"
 #include "player/numbers.hpp"
 #include "player/player_call.hpp"
 
@@ -92,7 +93,11 @@ AttributeFloors current_attributes(const PlayerState& p) {
     return {p.strength, p.dexterity, p.constitution, p.intelligence};
 }
 
-double allocate_life_points(PlayerCall& call, double points, const AttributeFloors& floors) {
+namespace {
+
+// A level a character rises to is the realm's news; the first level a new
+// character is given is not.
+double allocate(PlayerCall& call, double points, const AttributeFloors& floors, bool level_is_news) {
     for (;;) {
         show_life_point_screen(call, points);
         send_text(call, "<A>dd, <S>ubtract, or <Q>uit ? ");
@@ -100,12 +105,21 @@ double allocate_life_points(PlayerCall& call, double points, const AttributeFloo
         if (reply == "A" || reply == "S") {
             change_attribute(call, points, floors, reply == "A" ? 1 : -1);
         } else if (reply == "Q") {
+            int level_before = call.player().level;
             leave_life_point_screen(call, points);
+            if (level_is_news && call.player().level > level_before)
+                record_event(call, Happening::level, nullptr, call.player().level);
             return points;
         } else {
             send_line(call, "Your request is not possible.");
         }
     }
+}
+
+}  // namespace
+
+double allocate_life_points(PlayerCall& call, double points, const AttributeFloors& floors) {
+    return allocate(call, points, floors, true);
 }
 
 void create_character(PlayerCall& call) {
@@ -147,7 +161,8 @@ void create_character(PlayerCall& call) {
     send_line(call, "You have 10 Life Pts.");
     p.spell_points = p.intelligence;
     send_line(call, "With these you may add to :");
-    allocate_life_points(call, 10, AttributeFloors{});
+    allocate(call, 10, AttributeFloors{}, false);
+    record_event(call, Happening::entered);
 }
 
 }  // namespace orv::player

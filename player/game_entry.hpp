@@ -13,5 +13,8 @@ void game_entry(PlayerCall& call);
 
 // The slot whose owner is the caller, by the whole name; 0 when none.
 int find_caller_slot(const PlayerCall& call);
+// The caller as the roster names an owner: his name cut to the field, no
+// trailing blanks.
+std::string caller_key(const PlayerCall& call);
 
 }  // namespace orv::player

@@ -5,6 +5,7 @@
 #include "door/exits.hpp"
 #include "door/input.hpp"
 #include "door/output.hpp"
+#include "player/chronicle.hpp"
 #include "player/numbers.hpp"
 #include "world/call.hpp"
 #include "world/tiles.hpp"
@@ -27,6 +28,7 @@ void establish(Call& call) {
     p.home_y = p.map_y;
     p.home_x = p.map_x;
     p.gold = static_cast<std::int16_t>(p.gold - 350);
+    player::record_event(call, player::Happening::homestead);
 }
 
 void camp_or_hide(Call& call, Departure how) {

@@ -2,15 +2,17 @@
 
 #include "door/exits.hpp"
 #include "door/output.hpp"
+#include "player/chronicle.hpp"
 #include "player/numbers.hpp"
 #include "world/call.hpp"
 
 namespace orv::world {
 namespace {
 
-[[noreturn]] void die_of(Call& call, const char* message) {
+[[noreturn]] void die_of(Call& call, const char* message, const char* cause) {
     auto& p = call.player();
     door::send_line(call, message);
+    player::record_event(call, player::Happening::slain, nullptr, 0, cause);
     p.slain_by = static_cast<std::int16_t>(call.slot);
     p.calls_today = 3;
     player::save_and_leave(call);
@@ -32,7 +34,7 @@ void provisions_step(Call& call) {
             call.food_clock -= 3;
             lose_hit_point(call, "You feel weakened as you travel on.");
         }
-        if (p.hit_points < 1) die_of(call, "You have died of starvation.");
+        if (p.hit_points < 1) die_of(call, "You have died of starvation.", "hunger");
     } else {
         --p.food;
     }
@@ -40,7 +42,7 @@ void provisions_step(Call& call) {
         call.water_clock -= 5;
         if (p.water < 1) {
             lose_hit_point(call, "You feel light headed as you travel on.");
-            if (p.hit_points < 1) die_of(call, "You have died of dehidration.");
+            if (p.hit_points < 1) die_of(call, "You have died of dehidration.", "thirst");
         } else {
             --p.water;
         }

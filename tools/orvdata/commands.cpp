@@ -3,6 +3,7 @@
 #include <cctype>
 #include <iostream>
 
+#include "tools/orvdata/chronicle_command.hpp"
 #include "tools/orvdata/data_commands.hpp"
 #include "tools/orvdata/door_folder.hpp"
 #include "tools/orvdata/league_champions.hpp"
@@ -33,6 +34,7 @@ int setup(const Args& a) {
     request.idle_minutes = a.value("idle", request.idle_minutes);
     request.time_limit = a.value("time-limit", request.time_limit);
     request.charset = a.value("charset");
+    request.chronicle = a.has("chronicle");
     if (request.data_folder.empty()) request.data_folder = find_data_folder(a.program);
     request.program = a.program;
     return set_up_door_folder(request);
@@ -45,6 +47,16 @@ int hall(const Args& a) {
                                          : a.has("html") ? HallStyle::html
                                                          : HallStyle::text);
     return 0;
+}
+
+int chronicle(const Args& a) {
+    ChronicleRequest request;
+    request.folder = a.words[0];
+    request.form = a.has("ansi") ? "ansi" : a.has("html") ? "html" : "text";
+    request.day = a.value("day");
+    request.publish = a.value("publish");
+    request.begin = a.has("begin");
+    return chronicle_command(request);
 }
 
 using W = const Args&;
@@ -63,8 +75,15 @@ const std::vector<CommandRow>& orvdata_commands() {
          "DOOR.DEF; COM0 (the default) is local play, with a drop file",
          {{"force"}, {"parents"}, {"data", "FOLDER"}, {"port", "COM0|COM1|COM2"}, {"sysop", "\"FIRST LAST\""},
           {"bbs", "NAME"}, {"drop-file", "PATH"}, {"idle", "MINUTES"}, {"time-limit", "MINUTES"},
-          {"charset", "cp437|utf-8|ascii"}},
+          {"charset", "cp437|utf-8|ascii"}, {"chronicle"}},
          1, setup},
+        {"chronicle", "DOOR_FOLDER",
+         "print a day's chronicle of the realm (in a league, the league's);\n"
+         "--publish writes today's and yesterday's in every form into FOLDER;\n"
+         "--begin starts keeping it in an existing door folder",
+         {{"ansi", nullptr, false, 1}, {"html", nullptr, false, 1}, {"publish", "FOLDER", false, 1},
+          {"begin", nullptr, false, 1}, {"day", "today|yesterday|DATE"}},
+         1, chronicle},
         {"roster", "HERODB", "print the player file as a score bulletin, or a web page",
          {{"ansi", nullptr, false, 1}, {"html", nullptr, false, 1}}, 1,
          [](W a) { return roster(a.words[0], a.has("ansi"), a.has("html")); }},

@@ -186,6 +186,7 @@ int set_up_door_folder(const SetupRequest& request) {
         return refuse(folder + " already holds a Herodb with its players; add --force to start it afresh");
 
     files.emplace_back("DOOR.DEF", door_def(request));
+    if (request.chronicle) files.emplace_back("chronicle", "");
     // Under a host the host writes the drop file for each caller.
     const bool local = request.port == "COM0";
     if (local && request.drop_file.find('/') == std::string::npos)

@@ -16,6 +16,8 @@ struct SetupRequest {
     // The callers' terminals' character set, for the door's command line
     // (DOOR.DEF has no field for it); empty: CP437, the door's own.
     std::string charset;
+    // Keep the realm's chronicle from the first call: an empty `chronicle`.
+    bool chronicle = false;
     // orvdata's own path as started (argv[0]), to find the orvdoor beside it.
     std::string program;
 };
