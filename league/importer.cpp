@@ -6,6 +6,7 @@
 
 #include "league/board_keys.hpp"
 #include "league/bundle.hpp"
+#include "league/chronicle_packet.hpp"
 #include "league/plausible.hpp"
 #include "league/signed_claims.hpp"
 #include "league/snapshot.hpp"
@@ -165,7 +166,36 @@ Judgement judge_bundle(std::string_view, const Frame& frame, LeagueState&, const
     return verdict(Verdict::accepted, frame.header);
 }
 
+// A chronicle signed by its board: a later one of an active board, of this
+// league and season, dated within the season, replaces its board's last.
+Judgement judge_chronicle(std::string_view bytes, const Frame& frame, LeagueState& state, const std::string&) {
+    const MemberList list = current_list(state);
+    const std::string& origin = frame.header.origin;
+    ChroniclePacket packet;
+    std::string problem;
+    if (auto held = state.chronicles.find(origin); held != state.chronicles.end()) {
+        Frame held_frame;
+        if (read_frame(held->second, held_frame, problem) && frame.header.number <= held_frame.header.number)
+            return verdict(Verdict::dropped, frame.header);
+    }
+    if (!read_chronicle_packet(frame, packet, problem))
+        return verdict(Verdict::set_aside, frame.header, "implausible or malformed: " + problem);
+    if (packet.season != list.season || packet.league != list.league)
+        return verdict(Verdict::set_aside, frame.header, "it belongs to another league or season");
+    // The member list's season start is mm-dd-yyyy; events are yyyy-mm-dd.
+    if (list.began.size() == 10) {
+        const std::string began = list.began.substr(6, 4) + "-" + list.began.substr(0, 2) + "-" + list.began.substr(3, 2);
+        for (const auto& e : packet.events)
+            if (e.date < began)
+                return verdict(Verdict::set_aside, frame.header, "implausible: an event of " + e.date +
+                                                                     " comes before the season began");
+    }
+    state.chronicles[origin] = std::string(bytes);
+    return verdict(Verdict::accepted, frame.header);
+}
+
 const JudgeRow judges[] = {
+    {PacketKind::chronicle, judge_chronicle},
     {PacketKind::snapshot, judge_snapshot},
     {PacketKind::members, judge_member_list},
     {PacketKind::proof, judge_proof},

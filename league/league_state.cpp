@@ -70,7 +70,8 @@ std::string state_text(const LeagueState& s) {
     if (!s.exported.empty()) text += "exported " + s.exported + "\n";
     for (const auto& l : s.links)
         text += "link " + l.code + " " + l.address + " " + escaped(l.outbox) + " " + escaped(l.inbox) + " " +
-                number(l.snapshot_queued) + " " + number(l.list_queued) + "\n";
+                number(l.snapshot_queued) + " " + number(l.list_queued) +
+                (l.chronicle_queued ? " " + number(l.chronicle_queued) : std::string()) + "\n";
     for (const auto& slot : s.slots)
         text += "slot " + std::to_string(slot.slot) + " " + number(slot.generation) + " " + escaped(slot.name) +
                 (slot.slain ? " slain " : " alive ") + std::to_string(slot.experience) + " " +
@@ -91,6 +92,8 @@ std::string state_text(const LeagueState& s) {
     for (const auto& [origin, numbers] : s.disputed)
         for (auto n : numbers) text += "disputed " + origin + " " + number(n) + "\n";
     for (const auto& [n, when] : s.claims_sent) text += "sent " + number(n) + " " + when + "\n";
+    for (const auto& [origin, bytes] : s.chronicles)
+        text += "chronicle " + origin + " " + number(bytes.size()) + "\n" + bytes;
     for (const auto& [origin, trip] : s.round_trips)
         text += "round-trip " + origin + " " + number(trip.first) + " " + std::to_string(trip.second) + "\n";
     return text + "end\n";
@@ -125,7 +128,8 @@ bool take_link(const Words& w, StateReader& r) {
     if (!is_board_code(w[1]) || !is_ftn_address(w[2])) return false;
     Link l{std::string(w[1]), std::string(w[2]), {}, {}};
     if (!unescaped(w[3], l.outbox) || !unescaped(w[4], l.inbox) || !read_unsigned(w[5], l.snapshot_queued) ||
-        !read_unsigned(w[6], l.list_queued))
+        !read_unsigned(w[6], l.list_queued) || (w.size() == 8 && !read_unsigned(w[7], l.chronicle_queued)) ||
+        w.size() > 8)
         return false;
     r.s.links.push_back(std::move(l));
     return true;
@@ -209,7 +213,7 @@ const StateKey state_keys[] = {
          r.s.exported = std::string(w[1]);
          return is_utc_time(w[1]);
      }},
-    {"link", 7, false, take_link},
+    {"link", 7, true, take_link},
     {"slot", 7, false, take_slot},
     {"heard", 5, true, take_heard},
     {"claimed", 14, true, take_claimed},
@@ -224,6 +228,9 @@ const StateKey state_keys[] = {
     {"members", 2, false, [](const Words& w, StateReader& r) { return r.kept(w[1], r.s.members); }},
     {"realm", 3, false, [](const Words& w, StateReader& r) {
          return is_board_code(w[1]) && r.kept(w[2], r.s.realms[std::string(w[1])]);
+     }},
+    {"chronicle", 3, false, [](const Words& w, StateReader& r) {
+         return is_board_code(w[1]) && r.kept(w[2], r.s.chronicles[std::string(w[1])]);
      }},
 };
 // clang-format on

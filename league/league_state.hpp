@@ -23,6 +23,8 @@ struct Link {
     // What was last put into the outbox: this board's snapshot by sequence,
     // the member list by serial. Less than the latest means it goes next.
     std::uint64_t snapshot_queued = 0, list_queued = 0;
+    // This board's chronicle, by number.
+    std::uint64_t chronicle_queued = 0;
 };
 
 // A slot as it was last exported: a new character in it gets a new generation.
@@ -55,6 +57,8 @@ struct LeagueState {
     std::map<std::string, Heard> heard;
     std::string members;                        // the signed member list
     std::map<std::string, std::string> realms;  // origin -> signed snapshot
+    // origin -> the signed chronicle accepted last, this board's own included
+    std::map<std::string, std::string> chronicles;
     // When each of this board's claims first went out in a snapshot, until
     // every board has acknowledged it (UTC).
     std::map<std::uint64_t, std::string> claims_sent;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "league/bundle.hpp"
+#include "league/chronicle_packet.hpp"
 #include "league/member_list.hpp"
 #include "league/proof.hpp"
 #include "league/snapshot.hpp"
@@ -14,6 +15,16 @@ namespace {
 const std::string* own_snapshot(const LeagueState& state) {
     auto own = state.realms.find(state.board);
     return own == state.realms.end() ? nullptr : &own->second;
+}
+
+const std::string* own_chronicle(const LeagueState& state) {
+    auto own = state.chronicles.find(state.board);
+    return own == state.chronicles.end() ? nullptr : &own->second;
+}
+
+bool chronicle_is_sound(const Frame& frame, std::string& problem) {
+    ChroniclePacket packet;
+    return read_chronicle_packet(frame, packet, problem);
 }
 
 const std::string* member_list(const LeagueState& state) { return state.members.empty() ? nullptr : &state.members; }
@@ -45,6 +56,7 @@ const PacketKindRow rows[] = {
     {PacketKind::members,  "members",  "member list", "list", ".list",   Signer::coordinator, false,    0,    member_list,  &Link::list_queued,     member_list_is_sound, packet_limit},
     {PacketKind::proof,    "proof",    "proof",       "",     ".proof",  Signer::origin,      true,     1,    nullptr,      nullptr,                proof_is_sound,       packet_limit},
     {PacketKind::bundle,   "bundle",   "bundle",      "",     ".bundle", Signer::origin,      false,    3,    nullptr,      nullptr,                bundle_is_sound,      bundle_limit},
+    {PacketKind::chronicle, "chronicle", "chronicle", "",     ".chron",  Signer::origin,      true,     2,    own_chronicle, &Link::chronicle_queued, chronicle_is_sound, packet_limit},
 };
 // clang-format on
 

@@ -14,7 +14,7 @@
 
 namespace orv::league {
 
-enum class PacketKind { snapshot, members, proof, bundle };
+enum class PacketKind { snapshot, members, proof, bundle, chronicle };
 
 // Whose key a packet of the kind must verify against.
 enum class Signer {

@@ -24,14 +24,17 @@ constexpr KindWord kind_words[] = {
 
 constexpr std::size_t field_count = 13;
 
-// A field never holds a tab or a line's end: bytes below 32, DEL and the
-// escape itself are written as %XX; every other byte, CP437's upper half
-// included, stands as it is.
+// A field is one word of printable ASCII, so that a line travels in a league
+// packet as it stands: a blank, control bytes, DEL, CP437's upper half and
+// the escape itself are written as %XX.
+// An empty field is "-", and a field that is "-" is written "%2D".
 std::string escaped(const std::string& text) {
+    if (text.empty()) return "-";
+    if (text == "-") return "%2D";
     std::string out;
     for (char c : text) {
         auto b = static_cast<unsigned char>(c);
-        if (b < 32 || b == 127 || c == '%') {
+        if (b <= 32 || b >= 127 || c == '%') {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", b);
             out += hex;
@@ -50,6 +53,7 @@ int hex_digit(char c) {
 
 bool unescaped(const std::string& text, std::string& out) {
     out.clear();
+    if (text == "-") return true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') {
             out += text[i];
@@ -139,7 +143,7 @@ std::string event_line(const Event& e) {
     };
     std::string line;
     for (std::size_t i = 0; i < field_count; ++i) {
-        if (i > 0) line += '\t';
+        if (i > 0) line += ' ';
         line += fields[i];
     }
     return line;
@@ -149,7 +153,7 @@ bool read_event_line(const std::string& line, Event& e) {
     std::vector<std::string> f;
     std::size_t start = 0;
     for (;;) {
-        std::size_t tab = line.find('\t', start);
+        std::size_t tab = line.find(' ', start);
         f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
         if (tab == std::string::npos) break;
         start = tab + 1;

@@ -42,7 +42,7 @@ struct Event {
 // Days of events a chronicle keeps, and at most this many bytes: older lines
 // go when an append finds them.
 constexpr int chronicle_days_kept = 30;
-constexpr std::size_t chronicle_bytes_kept = 1 << 20;
+constexpr std::size_t chronicle_bytes_kept = 2 << 20;
 
 std::string chronicle_path(const std::string& door_folder);
 bool chronicle_kept(const std::string& door_folder);

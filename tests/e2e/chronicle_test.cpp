@@ -132,7 +132,7 @@ TEST_F(Chronicle, TheOwnerIsToldOnceWhatOthersDidToHisCharacter) {
     // The realm's story as the chronicle keeps it, in the order it happened.
     std::vector<std::string> kinds;
     for (const auto& e : player::read_chronicle(folder.path()))
-        kinds.push_back(player::event_line(e).substr(17, player::event_line(e).find('\t', 17) - 17));
+        kinds.push_back(player::event_line(e).substr(17, player::event_line(e).find(' ', 17) - 17));
     EXPECT_EQ(kinds, (std::vector<std::string>{"tribute-taken", "seen", "slew", "entered", "seen"}));
 }
 

@@ -16,6 +16,9 @@
 #include "league/league_files.hpp"
 #include "league/plausible.hpp"
 #include "league/realm_snapshot.hpp"
+#include "league/chronicle_packet.hpp"
+#include "player/chronicle.hpp"
+#include "tools/orvdata/chronicle_command.hpp"
 #include "league/proof.hpp"
 #include "league/signed_claims.hpp"
 #include "platform/box_files.hpp"
@@ -424,6 +427,50 @@ bool export_realm(OpenLeague& open, const std::string& door_folder, RunKey& run_
     return true;
 }
 
+std::vector<std::string> lines_of(const std::vector<player::Event>& events) {
+    std::vector<std::string> lines;
+    for (const auto& e : events) lines.push_back(player::event_line(e));
+    return lines;
+}
+
+// This board's chronicle of the days a packet carries, when it holds what
+// the last one sent did not; false when it could not be made (the reason told).
+bool export_chronicle(OpenLeague& open, const std::string& door_folder, RunKey& run_key) {
+    auto& s = open.state;
+    if (!player::chronicle_kept(door_folder)) return true;
+    const league::MemberList list = league::current_list(s);
+    const league::Board* own = list.board(s.board);
+    if (!own || !own->active) return true;
+    std::vector<player::Event> chronicle;
+    try {
+        chronicle = player::read_chronicle(door_folder);
+    } catch (const platform::DoorError& failure) {
+        tell_sysop("league: this board's chronicle is not sent: " + platform::failure_detail(failure));
+        return false;
+    }
+    league::ChroniclePacket packet{list.league, list.season, s.board, utc_now(), 0,
+                                   league::events_to_send(chronicle, chronicle_date("today"))};
+    league::ChroniclePacket sent;
+    league::Frame frame;
+    std::string problem;
+    const std::string* held = league::kind_row(league::PacketKind::chronicle).held(s);
+    const bool have_sent = held && league::read_frame(*held, frame, problem) &&
+                           league::read_chronicle_packet(frame, sent, problem) && sent.season == list.season;
+    if (have_sent ? lines_of(sent.events) == lines_of(packet.events) : packet.events.empty()) return true;
+    league::SecretKey* key = run_key.get();
+    if (!key) return false;
+    packet.number = next_number(s);
+    std::string text = league::chronicle_packet_text(packet);
+    text += league::signature_line(key->sign(text));
+    if (!league::read_frame(text, frame, problem) ||
+        !league::kind_row(frame.header.kind).body_is_sound(frame, problem)) {
+        tell_sysop("league: this board's chronicle is not sent, the other boards would set it aside: " + problem);
+        return false;
+    }
+    s.chronicles[s.board] = text;
+    return true;
+}
+
 bool write_halls(OpenLeague& open) {
     std::string why;
     bool written = true;
@@ -453,7 +500,8 @@ int run_league(const std::string& door_folder) {
     Outgoing out(key);
     std::vector<std::string> taken;
     for (const auto& link : links) import_box(open, link, out, taken);
-    const bool exported = export_realm(open, door_folder, key);
+    const bool realm_exported = export_realm(open, door_folder, key);
+    const bool exported = export_chronicle(open, door_folder, key) && realm_exported;
     each_unsent(open.state, [&](const league::Link& link, const std::string& packet) {
         out.add(link.code, packet);
         return true;
