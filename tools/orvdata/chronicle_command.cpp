@@ -8,6 +8,7 @@
 #include "platform/error.hpp"
 #include "platform/files.hpp"
 #include "platform/folders.hpp"
+#include "league/league_state.hpp"
 #include "player/chronicle.hpp"
 #include "player/chronicle_words.hpp"
 #include "tools/orvdata/chronicle_bulletin.hpp"
@@ -103,7 +104,10 @@ std::string chronicle_date(const std::string& day) {
 
 int chronicle_command(const ChronicleRequest& request) {
     if (request.begin) return begin_chronicle(request.folder);
-    if (!player::chronicle_kept(request.folder))
+    // In a league the league's chronicle is printed, whether or not this
+    // board keeps its own.
+    if (!player::chronicle_kept(request.folder) &&
+        !platform::names_anything(league::LeagueFolder(request.folder).state()))
         return refuse(request.folder + " keeps no chronicle; begin one with: orvdata chronicle --begin " +
                       request.folder);
     if (!request.publish.empty()) return publish(request.folder, request.publish);
