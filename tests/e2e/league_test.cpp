@@ -330,6 +330,40 @@ TEST_F(League, ThreeBoardsOverBinkdPrintOneHall) {
     EXPECT_FALSE(holds(agreed, "ARTHUR")) << agreed;
 }
 
+// Each board's chronicle travels signed to the others; every board prints
+// the same league chronicle, and no owner's name leaves his board.
+TEST_F(League, ThreeBoardsOverBinkdPrintOneLeagueChronicle) {
+    std::string said;
+    for (const auto& b : boards) ASSERT_EQ(orvdata("chronicle --begin " + b.folder, &said), 0) << said;
+    new_character(boards[0].folder, "MARY", "ROE", "GAWAIN");
+    new_character(boards[1].folder, "JANE", "DOE", "GERAINT");
+    new_character(boards[2].folder, "FRED", "BLOGGS", "PERCIVAL");
+    auto chronicle = [&](const Board& b) {
+        std::string text;
+        EXPECT_EQ(orvdata("chronicle " + b.folder, &text), 0) << text;
+        return text;
+    };
+    std::string agreed;
+    for (int round = 0; round < 10; ++round) {
+        exchange();
+        agreed = chronicle(boards[0]);
+        if (agreed == chronicle(boards[1]) && agreed == chronicle(boards[2]) && holds(agreed, "GAWAIN") &&
+            holds(agreed, "GERAINT") && holds(agreed, "PERCIVAL"))
+            break;
+    }
+    EXPECT_EQ(chronicle(boards[1]), agreed);
+    EXPECT_EQ(chronicle(boards[2]), agreed);
+    EXPECT_TRUE(holds(agreed, "The Chronicle of ")) << agreed;
+    for (const char* line : {"Board A: Serf GAWAIN entered the Great Hall.",
+                             "Board B: Serf GERAINT entered the Great Hall.",
+                             "Board C: Serf PERCIVAL entered the Great Hall."})
+        EXPECT_TRUE(holds(agreed, line)) << agreed;
+    for (const char* owner : {"MARY", "JANE", "FRED", "BLOGGS"}) {
+        EXPECT_FALSE(holds(agreed, owner)) << agreed;
+        for (const auto& b : boards) EXPECT_FALSE(holds(read_text(b.folder + "/league/state"), owner)) << b.name;
+    }
+}
+
 // The caller of the drop file enters his character, gives `keys` at the
 // command prompt, and leaves by Camp; what he received.
 std::string play(const std::string& folder, const std::string& keys, const std::string& awaited = "") {
