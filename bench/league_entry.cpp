@@ -43,7 +43,7 @@ league::Claim claim_of(std::uint64_t number, int day) {
 // The league folder of a board at a season's end.
 void add_league(const test::TempFolder& folder) {
     std::filesystem::create_directories(folder.file("league"));
-    league::MemberList list{"Bench League", "S1", "101", 1, {}, {}};
+    league::MemberList list{"Bench League", "S1", "101", 1, {}, {}, {}};
     for (int i = 0; i < 100; ++i)
         list.boards.push_back(
             {std::to_string(101 + i), "2:5020/" + std::to_string(101 + i), "Board", std::string(64, 'a'), true});

@@ -106,7 +106,7 @@ int main() {
     test::TempFolder top;
     platform::SystemClock clock;
     std::vector<Board> all(boards);
-    league::MemberList list{"Bench League", "S1", "101", 1, {}, {}};
+    league::MemberList list{"Bench League", "S1", "101", 1, {}, {}, {}};
     for (int i = 0; i < boards; ++i) {
         Board& b = all[static_cast<std::size_t>(i)];
         b.code = code_of(i);

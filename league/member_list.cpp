@@ -23,6 +23,7 @@ std::string member_list_text(const MemberList& list) {
     std::string text = header_text({PacketKind::members, list.coordinator, list.serial});
     text += "league " + escaped(list.league) + "\nseason " + list.season + "\n";
     if (!list.began.empty()) text += "began " + list.began + "\n";
+    if (!list.echo_area.empty()) text += "echo " + list.echo_area + "\n";
     for (const auto& b : list.boards)
         text += "board " + b.code + " " + b.address + " " + escaped(b.name) + " " + b.public_key +
                 (b.active ? " active\n" : " retired\n");
@@ -57,6 +58,14 @@ bool read_member_list(const Frame& frame, MemberList& list, std::string& problem
         }
         list.began = std::string(lines[2][1]);
         first_board = 3;
+    }
+    if (first_board + 1 < lines.size() && lines[first_board].size() == 2 && lines[first_board][0] == "echo") {
+        if (!is_echo_area(lines[first_board][1])) {
+            problem = "its echo line names no echo area";
+            return false;
+        }
+        list.echo_area = std::string(lines[first_board][1]);
+        ++first_board;
     }
     for (std::size_t i = first_board; i + 1 < lines.size(); ++i) {
         const auto& w = lines[i];

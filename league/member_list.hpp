@@ -30,6 +30,8 @@ struct MemberList {
     std::uint64_t serial = 0;
     std::vector<Board> boards;
     std::string began;  // the season's first day, as the door dates; empty for none
+    // The echomail area the league's chronicle is posted to; empty for none.
+    std::string echo_area;
 
     const Board* board(std::string_view code) const;
     Board* board(std::string_view code);

@@ -56,6 +56,13 @@ bool is_date(std::string_view d) {
     return true;
 }
 
+bool is_echo_area(std::string_view text) {
+    if (text.empty() || text.size() > 35) return false;
+    for (char c : text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_')) return false;
+    return true;
+}
+
 bool is_season_id(std::string_view text) {
     if (text.empty() || text.size() > 16) return false;
     for (char c : text)

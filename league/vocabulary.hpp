@@ -26,6 +26,8 @@ bool read_unsigned(std::string_view text, std::uint64_t& value);
 bool is_date(std::string_view text);
 // A season's id and a time as a snapshot holds them, "2026-12-21T12:00:00Z".
 bool is_season_id(std::string_view text);
+// An echomail area's tag: 1 to 35 capital letters, digits, '.', '-' or '_'.
+bool is_echo_area(std::string_view text);
 bool is_utc_time(std::string_view text);
 // Seconds since 1970 of such a time; 0 for any other text.
 long long utc_seconds_of(std::string_view time);

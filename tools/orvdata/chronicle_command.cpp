@@ -13,6 +13,9 @@
 #include "player/chronicle_words.hpp"
 #include "tools/orvdata/chronicle_bulletin.hpp"
 #include "tools/orvdata/chronicle_days.hpp"
+#include "tools/orvdata/echomail_packet.hpp"
+#include "tools/orvdata/league_files.hpp"
+#include "league/member_list.hpp"
 #include "tools/orvdata/tool_clock.hpp"
 #include "tools/orvdata/whole_files.hpp"
 
@@ -84,6 +87,52 @@ int publish(const std::string& folder, const std::string& into) {
     return 0;
 }
 
+// The league's chronicle of a day as one echomail message, posted once: the
+// coordinator's board posts it (every board prints the same), into the
+// folder its tosser tosses, and notes the day in league/posted.
+int post(const std::string& folder, const std::string& date, const std::string& into) {
+    if (!platform::is_folder(into)) return refuse(into + " is no folder");
+    ChronicleDay day;
+    std::string problem;
+    if (!chronicle_day(folder, date, day, problem)) return refuse(problem);
+    OpenLeague open(folder);
+    if (!open_league(open)) return 1;
+    const league::MemberList list = league::current_list(open.state);
+    if (list.echo_area.empty())
+        return refuse("the member list names no echo area; the coordinator names one with orvdata league echo");
+    if (open.state.board != list.coordinator) {
+        std::cout << "orvdata: board " << list.coordinator << ", the coordinator's, posts the league's chronicle\n";
+        return 0;
+    }
+    const std::string posted = open.folder.path + "/posted";
+    std::string done;
+    if (platform::names_anything(posted) && !read_whole(posted, done)) return refuse("cannot read " + posted);
+    if (done.find(date + "\n") != std::string::npos) {
+        std::cout << "orvdata: the chronicle of " << date << " was posted already\n";
+        return 0;
+    }
+    const league::Board* own = list.board(open.state.board);
+    EchoMessage message;
+    if (!own || !read_ftn_address(own->address, message.from)) return refuse("this board's address is none a packet holds");
+    message.to = message.from;
+    message.area = list.echo_area;
+    message.from_name = "Orvanth";
+    message.to_name = "All";
+    message.subject = day.title + ", " + date.substr(5, 2) + "-" + date.substr(8, 2) + "-" + date.substr(0, 4);
+    message.text = chronicle_bulletin(day, false);
+    message.text = message.text.substr(message.text.find("\r\n\r\n") + 4);
+    message.origin = own->name;
+    const long long now = tool_clock().utc_seconds();
+    message.written = platform::civil_from_seconds(now);
+    message.serial = static_cast<unsigned long>(now);
+    const std::string path = into + "/" + packet_name(message.serial);
+    std::string why;
+    if (!write_whole(path, echomail_packet(message), &why)) return refuse("cannot write " + path + ": " + why);
+    if (!write_whole(posted, done + date + "\n", &why)) return refuse("cannot write " + posted + ": " + why);
+    std::cout << "orvdata: posted the chronicle of " << date << " to " << list.echo_area << " as " << path << "\n";
+    return 0;
+}
+
 }  // namespace
 
 std::string chronicle_date(const std::string& day) {
@@ -111,6 +160,11 @@ int chronicle_command(const ChronicleRequest& request) {
         return refuse(request.folder + " keeps no chronicle; begin one with: orvdata chronicle --begin " +
                       request.folder);
     if (!request.publish.empty()) return publish(request.folder, request.publish);
+    if (!request.post.empty()) {
+        const std::string date = chronicle_date(request.day.empty() ? "yesterday" : request.day);
+        if (date.empty()) return refuse("--day " + request.day + ": a day is today, yesterday, yyyy-mm-dd or mm-dd-yyyy");
+        return post(request.folder, date, request.post);
+    }
     const std::string date = chronicle_date(request.day);
     if (date.empty()) return refuse("--day " + request.day + ": a day is today, yesterday, yyyy-mm-dd or mm-dd-yyyy");
     ChronicleDay day;

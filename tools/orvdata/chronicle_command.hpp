@@ -11,6 +11,7 @@ struct ChronicleRequest {
     std::string form = "text";  // text, ansi or html
     std::string day;            // today, yesterday, yyyy-mm-dd or mm-dd-yyyy; empty: today
     std::string publish;        // a folder for today's and yesterday's in every form
+    std::string post;           // a tosser's folder for the league's chronicle of the day
     bool begin = false;         // start keeping a chronicle in the folder
 };
 

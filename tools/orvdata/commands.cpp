@@ -56,6 +56,7 @@ int chronicle(const Args& a) {
     request.day = a.value("day");
     request.publish = a.value("publish");
     request.begin = a.has("begin");
+    request.post = a.value("post");
     return chronicle_command(request);
 }
 
@@ -80,9 +81,11 @@ const std::vector<CommandRow>& orvdata_commands() {
         {"chronicle", "DOOR_FOLDER",
          "print a day's chronicle of the realm (in a league, the league's);\n"
          "--publish writes today's and yesterday's in every form into FOLDER;\n"
-         "--begin starts keeping it in an existing door folder",
+         "--begin starts keeping it in an existing door folder; --post writes\n"
+         "the league's of the day (yesterday's unless --day) once, as echomail\n"
+         "for the area the member list names, into a tosser's FOLDER",
          {{"ansi", nullptr, false, 1}, {"html", nullptr, false, 1}, {"publish", "FOLDER", false, 1},
-          {"begin", nullptr, false, 1}, {"day", "today|yesterday|DATE"}},
+          {"begin", nullptr, false, 1}, {"post", "FOLDER", false, 1}, {"day", "today|yesterday|DATE"}},
          1, chronicle},
         {"roster", "HERODB", "print the player file as a score bulletin, or a web page",
          {{"ansi", nullptr, false, 1}, {"html", nullptr, false, 1}}, 1,
@@ -110,6 +113,9 @@ const std::vector<CommandRow>& orvdata_commands() {
          [](W a) { return league_retire(a.words[0], a.words[1]); }},
         {"league season", "DOOR_FOLDER ID", "coordinator: begin a new season; every realm starts empty", {}, 2,
          [](W a) { return league_season(a.words[0], a.words[1]); }},
+        {"league echo", "DOOR_FOLDER AREA",
+         "coordinator: name the echomail area the league's chronicle is\nposted to (orvdata chronicle --post)", {}, 2,
+         [](W a) { return league_echo(a.words[0], a.words[1]); }},
         {"league join", "DOOR_FOLDER LIST",
          "join the league of a member list the coordinator's sysop handed over\n(LIST - reads it from standard input)",
          {{"coordinator-key", "KEY", true}, {"code", "CODE", true}}, 2,

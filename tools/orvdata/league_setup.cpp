@@ -124,7 +124,7 @@ int league_new(const NewLeague& r) {
     if (platform::names_anything(open.folder.state()))
         return refuse(r.folder + " is in a league already (" + open.folder.state() + ")");
     league::MemberList list{r.name,           r.season, r.code, 1, {{r.code, r.address, r.board_name, key, true}},
-                            local_date_text()};
+                            local_date_text(), {}};
     std::string bytes;
     if (!signed_list(open.folder, list, bytes)) return 1;
     open.state.board = r.code;
@@ -167,6 +167,16 @@ int league_season(const std::string& door_folder, const std::string& season) {
         if (list.season == season) return refused("the league is in season " + season + " already");
         list.season = season;
         list.began = local_date_text();
+        return true;
+    });
+}
+
+int league_echo(const std::string& door_folder, const std::string& area) {
+    if (!league::is_echo_area(area))
+        return refuse("an echo area is 1 to 35 capital letters, digits, '.', '-' or '_': " + area);
+    return change_list(door_folder, [&](league::MemberList& list) {
+        if (list.echo_area == area) return refused("the league's chronicle goes to " + area + " already");
+        list.echo_area = area;
         return true;
     });
 }

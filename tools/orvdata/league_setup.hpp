@@ -17,6 +17,8 @@ int league_admit(const std::string& door_folder, const std::string& code, const 
                  const std::string& name, const std::string& public_key);
 int league_retire(const std::string& door_folder, const std::string& code);
 int league_season(const std::string& door_folder, const std::string& season);
+// Names the echomail area the coordinator's board posts the league's chronicle to.
+int league_echo(const std::string& door_folder, const std::string& area);
 int league_join(const std::string& door_folder, const std::string& list_path, const std::string& coordinator_key,
                 const std::string& code);
 
