@@ -21,12 +21,14 @@ set(ORV_FULL_DATADIR ${CMAKE_INSTALL_PREFIX}/${ORV_INSTALL_DATADIR})
 configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-web.service.in ${CMAKE_BINARY_DIR}/systemd/orvanth-web.service @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-league.service.in ${CMAKE_BINARY_DIR}/systemd/orvanth-league.service @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-league-check.service.in ${CMAKE_BINARY_DIR}/systemd/orvanth-league-check.service @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-chronicle.service.in ${CMAKE_BINARY_DIR}/systemd/orvanth-chronicle.service @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/contrib/systemd/orvdata-as-service.in ${CMAKE_BINARY_DIR}/systemd/orvdata-as-service @ONLY)
 # The units go where systemd finds them; the package neither enables nor
 # starts them, so enabling one is the sysop's single step.
 install(FILES ${CMAKE_BINARY_DIR}/systemd/orvanth@.service ${CMAKE_BINARY_DIR}/systemd/orvanth-web.service
   ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth.socket ${CMAKE_BINARY_DIR}/systemd/orvanth-league.service
   ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-league-poll.service ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-league-group.service ${CMAKE_BINARY_DIR}/systemd/orvanth-league-check.service ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-league.timer
+  ${CMAKE_BINARY_DIR}/systemd/orvanth-chronicle.service ${CMAKE_SOURCE_DIR}/contrib/systemd/orvanth-chronicle.timer
   DESTINATION ${ORV_INSTALL_SYSTEMDDIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/systemd/orvanth-guest ${CMAKE_BINARY_DIR}/systemd/orvdata-as-service
   DESTINATION libexec/orvanth)

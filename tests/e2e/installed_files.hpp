@@ -12,6 +12,8 @@ inline const std::vector<std::string> installed_files = {
     "usr/games/orvdata",
     "usr/games/orvdoor",
     "usr/games/rosterinit",
+    "usr/lib/systemd/system/orvanth-chronicle.service",
+    "usr/lib/systemd/system/orvanth-chronicle.timer",
     "usr/lib/systemd/system/orvanth-league-check.service",
     "usr/lib/systemd/system/orvanth-league-group.service",
     "usr/lib/systemd/system/orvanth-league-poll.service",

@@ -340,6 +340,27 @@ try:
     public = os.path.join(root, "var/lib/orvanth-public/hall.txt")
     check(os.path.exists(public) and os.stat(public).st_mode & 0o777 == 0o644,
           "the league's hall is published world-readable in /var/lib/orvanth-public")
+    # The chronicle's bulletins, as the hourly timer makes them: inside the
+    # sysop's own header, which stays his, published world-readable.
+    inside(as_service, "chronicle", "--begin", "/var/lib/orvanth", check_status=True)
+    with open(os.path.join(root, "var/lib/orvanth-public/header.html"), "w") as f:
+        f.write("<html><body class=\"sysops-own\">\n")
+    inside("systemctl", "start", "orvanth-chronicle.service")
+    check(inside("systemctl", "show", "-P", "Result", "orvanth-chronicle.service").stdout.strip() == "success",
+          "orvanth-chronicle.service succeeds: %s" %
+          inside("journalctl", "--no-pager", "-o", "cat", "-u", "orvanth-chronicle.service").stdout[-600:])
+    published = os.path.join(root, "var/lib/orvanth-public")
+    for name in ("chronicle-today.txt", "chronicle-yesterday.ans", "chronicle-today.html",
+                 "chronicle-today-fragment.html"):
+        path = os.path.join(published, name)
+        check(os.path.exists(path) and os.stat(path).st_mode & 0o777 == 0o644,
+              "the chronicle's %s is published world-readable" % name)
+    with open(os.path.join(published, "chronicle-today.html")) as f:
+        page = f.read()
+    check(page.startswith("<html><body class=\"sysops-own\">\n<section class=\"orvanth-chronicle\">"),
+          "the chronicle's page is inside the sysop's own header: %r" % page[:120])
+    with open(os.path.join(published, "header.html")) as f:
+        check(f.read() == "<html><body class=\"sysops-own\">\n", "the sysop's header is never written over")
     inside("/usr/games/orvdata", "league", "run", "/srv/b", check_status=True)
     hall_b = inside("/usr/games/orvdata", "league", "hall", "/srv/b").stdout
     check("UNITCALLER" in hall_b and "Unit Board" in hall_b, "the other board's hall holds the unit's realm: %r" % hall_b)
@@ -378,7 +399,7 @@ try:
 
     # Each unit's exposure, as systemd rates it.
     for unit in ("orvanth@.service", "orvanth-web.service", "orvanth-league.service", "orvanth-league-poll.service",
-                 "orvanth-league-check.service", "orvanth-league-group.service"):
+                 "orvanth-league-check.service", "orvanth-league-group.service", "orvanth-chronicle.service"):
         rated = inside("systemd-analyze", "security", "--no-pager", "--offline=yes",
                        "/usr/lib/systemd/system/" + unit).stdout
         level = re.search(r"exposure level for \S+: (\d+\.\d+)", rated)
