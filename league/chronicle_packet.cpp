@@ -28,9 +28,9 @@ std::string plausibility(const player::Event& e) {
     const bool has_other = e.kind == Happening::tribute_taken || e.kind == Happening::tribute_paid ||
                            e.kind == Happening::slew || e.kind == Happening::slain_by;
     if (has_other == e.object.name.empty()) return "an event's other character is missing or out of place";
-    const long long most = e.kind == Happening::level                                              ? 32767
+    const long long most = e.kind == Happening::level                                                ? 32767
                            : e.kind == Happening::tribute_taken || e.kind == Happening::tribute_paid ? largest_tribute
-                                                                                                   : 0;
+                                                                                                     : 0;
     if (e.amount < 0 || e.amount > most) return "an amount is more than the game pays";
     return {};
 }
@@ -87,7 +87,8 @@ bool read_chronicle_packet(const Frame& frame, ChroniclePacket& p, std::string& 
         // A board's local day is at most a day off its UTC one.
         const long long day = day_number(e.date);
         if (day > made_day + 1 || day < made_day - chronicle_days_carried) {
-            problem = "line " + std::to_string(i + 1) + " is dated " + e.date + ", outside the days a chronicle carries";
+            problem =
+                "line " + std::to_string(i + 1) + " is dated " + e.date + ", outside the days a chronicle carries";
             return false;
         }
         if (++a_day[e.date] > chronicle_events_a_day) {

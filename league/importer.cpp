@@ -184,21 +184,20 @@ Judgement judge_chronicle(std::string_view bytes, const Frame& frame, LeagueStat
         return verdict(Verdict::set_aside, frame.header, "it belongs to another league or season");
     // The member list's season start is mm-dd-yyyy; events are yyyy-mm-dd.
     if (list.began.size() == 10) {
-        const std::string began = list.began.substr(6, 4) + "-" + list.began.substr(0, 2) + "-" + list.began.substr(3, 2);
+        const std::string began =
+            list.began.substr(6, 4) + "-" + list.began.substr(0, 2) + "-" + list.began.substr(3, 2);
         for (const auto& e : packet.events)
             if (e.date < began)
-                return verdict(Verdict::set_aside, frame.header, "implausible: an event of " + e.date +
-                                                                     " comes before the season began");
+                return verdict(Verdict::set_aside, frame.header,
+                               "implausible: an event of " + e.date + " comes before the season began");
     }
     state.chronicles[origin] = std::string(bytes);
     return verdict(Verdict::accepted, frame.header);
 }
 
 const JudgeRow judges[] = {
-    {PacketKind::chronicle, judge_chronicle},
-    {PacketKind::snapshot, judge_snapshot},
-    {PacketKind::members, judge_member_list},
-    {PacketKind::proof, judge_proof},
+    {PacketKind::chronicle, judge_chronicle}, {PacketKind::snapshot, judge_snapshot},
+    {PacketKind::members, judge_member_list}, {PacketKind::proof, judge_proof},
     {PacketKind::bundle, judge_bundle},
 };
 

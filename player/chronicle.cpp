@@ -17,9 +17,9 @@ struct KindWord {
 };
 
 constexpr KindWord kind_words[] = {
-    {Happening::entered, "entered"},   {Happening::slain, "slain"},         {Happening::tribute_taken, "tribute-taken"},
-    {Happening::tribute_paid, "tribute-paid"}, {Happening::slew, "slew"}, {Happening::slain_by, "slain-by"},
-    {Happening::homestead, "homestead"}, {Happening::level, "level"},    {Happening::seen, "seen"},
+    {Happening::entered, "entered"},           {Happening::slain, "slain"}, {Happening::tribute_taken, "tribute-taken"},
+    {Happening::tribute_paid, "tribute-paid"}, {Happening::slew, "slew"},   {Happening::slain_by, "slain-by"},
+    {Happening::homestead, "homestead"},       {Happening::level, "level"}, {Happening::seen, "seen"},
 };
 
 constexpr std::size_t field_count = 13;

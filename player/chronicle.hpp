@@ -11,15 +11,15 @@
 namespace orv::player {
 
 enum class Happening {
-    entered,         // a new character entered the Great Hall
-    slain,           // the subject died; `cause` says of what
-    tribute_taken,   // the object paid the subject tribute
-    tribute_paid,    // the subject paid the object tribute
-    slew,            // the subject slew the object
-    slain_by,        // the subject fell upon the object and was slain
-    homestead,       // the subject founded a homestead
-    level,           // the subject reached level `amount`
-    seen,            // the subject's owner was told what happened to him
+    entered,        // a new character entered the Great Hall
+    slain,          // the subject died; `cause` says of what
+    tribute_taken,  // the object paid the subject tribute
+    tribute_paid,   // the subject paid the object tribute
+    slew,           // the subject slew the object
+    slain_by,       // the subject fell upon the object and was slain
+    homestead,      // the subject founded a homestead
+    level,          // the subject reached level `amount`
+    seen,           // the subject's owner was told what happened to him
 };
 
 struct Party {

@@ -50,7 +50,8 @@ struct Champions : CallFixture {
                                 {{"101", "2:5020/101", "Board A", std::string(64, 'a'), true},
                                  {"102", "2:5020/102", "Board B", std::string(64, 'b'), true},
                                  {"103", "2:5020/103", "Board C", std::string(64, 'c'), true}},
-                                {}, {}};
+                                {},
+                                {}};
         league::LeagueState state;
         state.board = "101";
         state.coordinator_key = std::string(64, 'a');

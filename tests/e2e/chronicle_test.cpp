@@ -26,8 +26,8 @@ std::string caller_of(int slot) { return "CALLER " + std::to_string(slot); }
 
 // Hero 1 south of the noble's cell ("8" steps onto it), hero 3 north ("2").
 PlayerState hero(int slot) {
-    auto p = test::character("HERO" + std::to_string(slot), caller_of(slot), noble_row + (slot == 1 ? 1 : -1),
-                             noble_column);
+    auto p =
+        test::character("HERO" + std::to_string(slot), caller_of(slot), noble_row + (slot == 1 ? 1 : -1), noble_column);
     p.strength = p.dexterity = 200;
     p.constitution = p.hit_points = 30000;
     return p;
@@ -64,7 +64,8 @@ struct Chronicle : ::testing::Test {
     static void camp(DoorProcess& door, const std::string& keys = "c\ry\r") {
         door.send(keys);
         door.read_until("Returning to Test BBS");
-        EXPECT_EQ(door.wait_exit(), 0) << door.received().substr(door.received().size() > 400 ? door.received().size() - 400 : 0)
+        EXPECT_EQ(door.wait_exit(), 0) << door.received().substr(
+                                              door.received().size() > 400 ? door.received().size() - 400 : 0)
                                        << door.standard_error();
     }
     // The owner of slot 2 enters; what he receives up to his first prompt.

@@ -52,13 +52,15 @@ TEST(Echomail, TheLeaguesChronicleIsTossedIntoItsArea) {
     std::string said;
     ASSERT_EQ(orvdata("setup " + door + " --chronicle --data " SAMPLE_DATA, &said), 0) << said;
     ASSERT_EQ(orvdata("league keygen " + door, &said), 0) << said;
-    ASSERT_EQ(orvdata("league new " + door + " 'Test League' --season S1 --code 101 --address 2:5020/101@fidonet "
-                                             "--name 'Board A'",
+    ASSERT_EQ(orvdata("league new " + door +
+                          " 'Test League' --season S1 --code 101 --address 2:5020/101@fidonet "
+                          "--name 'Board A'",
                       &said),
               0)
         << said;
     EXPECT_EQ(orvdata("chronicle " + door + " --post " + post, &said), 1);
-    EXPECT_EQ(said, "orvdata: the member list names no echo area; the coordinator names one with orvdata league echo\n");
+    EXPECT_EQ(said,
+              "orvdata: the member list names no echo area; the coordinator names one with orvdata league echo\n");
     ASSERT_EQ(orvdata("league echo " + door + " ORVANTH", &said), 0) << said;
 
     player::Event entered;
@@ -78,20 +80,22 @@ TEST(Echomail, TheLeaguesChronicleIsTossedIntoItsArea) {
     EXPECT_EQ(said, "orvdata: the chronicle of " + today() + " was posted already\n");
     ASSERT_EQ(std::distance(std::filesystem::directory_iterator(post), {}), 1);
 
-    { std::ofstream(top.file("prefs")) << "SYSOP \"Test Sysop\"\nLOGFILE \"" << top.file("crashmail.log")
-                                        << "\"\nLOGLEVEL 5\nDUPEFILE \"" << top.file("dupes")
-                                        << "\" 200\nDUPEMODE BAD\nSTATSFILE \"" << top.file("stats")
-                                        << "\"\nINBOUND \"" << top.file("in") << "\"\nOUTBOUND \"" << top.file("out")
-                                        << "\"\nTEMPDIR \"" << top.file("tmp") << "\"\nCREATEPKTDIR \""
-                                        << top.file("tmp") << "\"\nPACKETDIR \"" << top.file("out")
-                                        << "\"\nAKA 2:5020/101.0\nDOMAIN \"fidonet\"\n"
-                                        << "AREA \"BAD\" 2:5020/101.0 MSG \"" << top.file("bad") << "\"\n"
-                                        << "AREA \"ORVANTH\" 2:5020/101.0 MSG \"" << area << "\"\n"; }
+    {
+        std::ofstream(top.file("prefs")) << "SYSOP \"Test Sysop\"\nLOGFILE \"" << top.file("crashmail.log")
+                                         << "\"\nLOGLEVEL 5\nDUPEFILE \"" << top.file("dupes")
+                                         << "\" 200\nDUPEMODE BAD\nSTATSFILE \"" << top.file("stats")
+                                         << "\"\nINBOUND \"" << top.file("in") << "\"\nOUTBOUND \"" << top.file("out")
+                                         << "\"\nTEMPDIR \"" << top.file("tmp") << "\"\nCREATEPKTDIR \""
+                                         << top.file("tmp") << "\"\nPACKETDIR \"" << top.file("out")
+                                         << "\"\nAKA 2:5020/101.0\nDOMAIN \"fidonet\"\n"
+                                         << "AREA \"BAD\" 2:5020/101.0 MSG \"" << top.file("bad") << "\"\n"
+                                         << "AREA \"ORVANTH\" 2:5020/101.0 MSG \"" << area << "\"\n";
+    }
     // Packets made on the board itself are tossed as crashmail's own
     // documentation says: from a folder of their own, without its checks.
-    ASSERT_EQ(run_command("crashmail SETTINGS '" + top.file("prefs") + "' TOSSDIR '" + post +
-                          "' NOSECURITY >/dev/null 2>&1"),
-              0);
+    ASSERT_EQ(
+        run_command("crashmail SETTINGS '" + top.file("prefs") + "' TOSSDIR '" + post + "' NOSECURITY >/dev/null 2>&1"),
+        0);
     EXPECT_TRUE(std::filesystem::is_empty(top.file("bad"))) << read_all(top.file("crashmail.log"));
     std::vector<std::string> messages;
     for (const auto& entry : std::filesystem::directory_iterator(area)) {

@@ -354,9 +354,9 @@ TEST_F(League, ThreeBoardsOverBinkdPrintOneLeagueChronicle) {
     EXPECT_EQ(chronicle(boards[1]), agreed);
     EXPECT_EQ(chronicle(boards[2]), agreed);
     EXPECT_TRUE(holds(agreed, "The Chronicle of ")) << agreed;
-    for (const char* line : {"Board A: Serf GAWAIN entered the Great Hall.",
-                             "Board B: Serf GERAINT entered the Great Hall.",
-                             "Board C: Serf PERCIVAL entered the Great Hall."})
+    for (const char* line :
+         {"Board A: Serf GAWAIN entered the Great Hall.", "Board B: Serf GERAINT entered the Great Hall.",
+          "Board C: Serf PERCIVAL entered the Great Hall."})
         EXPECT_TRUE(holds(agreed, line)) << agreed;
     for (const char* owner : {"MARY", "JANE", "FRED", "BLOGGS"}) {
         EXPECT_FALSE(holds(agreed, owner)) << agreed;

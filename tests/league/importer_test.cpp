@@ -77,7 +77,8 @@ struct Importer : ::testing::Test {
                 {{"101", "2:5020/101", "Board A", coordinator.public_key, true},
                  {"102", "2:5020/102", "Board B", b102.public_key, true},
                  {"103", "2:5020/103", "Board C", b103.public_key, false}},
-                {}, {}};
+                {},
+                {}};
         state.board = "101";
         state.coordinator_key = coordinator.public_key;
         state.members = signed_by(coordinator, member_list_text(list));

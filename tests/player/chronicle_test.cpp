@@ -54,8 +54,8 @@ TEST(ChronicleFile, DamagedOrUnfinishedLinesArePassedOver) {
     const std::string good = player::event_line(tribute("BOB", "ANN", 5));
     std::string bad_escape = good;
     bad_escape.replace(bad_escape.find("BOB"), 3, "%G1");
-    const std::string bytes = good + "\n" + "rubbish\n" + bad_escape + "\n" +
-                              good.substr(0, good.rfind(' ')) + "\n" +         // a field short
+    const std::string bytes = good + "\n" + "rubbish\n" + bad_escape + "\n" + good.substr(0, good.rfind(' ')) +
+                              "\n" +                                           // a field short
                               good + " extra\n" + good.substr(0, 10) + "\n" +  // one more, and a date alone
                               "2027-13-40 25:99" + good.substr(16) + "\n" + good + "\n" + good.substr(0, 30);
     auto events = player::read_events(bytes);

@@ -47,8 +47,9 @@ std::string chronicle_page(const ChronicleDay& day, const std::string* header, c
     if (header) return *header + fragment + (footer ? *footer : std::string("</body>\n</html>\n"));
     std::string out;
     if (own_style_sheet) {
-        out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-              "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+        out =
+            "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
         out += html_text(heading(day));
         out += "</title>\n<link rel=\"stylesheet\" href=\"chronicle.css\">\n</head>\n<body>\n";
     } else {

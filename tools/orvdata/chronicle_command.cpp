@@ -113,7 +113,8 @@ int post(const std::string& folder, const std::string& date, const std::string& 
     }
     const league::Board* own = list.board(open.state.board);
     EchoMessage message;
-    if (!own || !read_ftn_address(own->address, message.from)) return refuse("this board's address is none a packet holds");
+    if (!own || !read_ftn_address(own->address, message.from))
+        return refuse("this board's address is none a packet holds");
     message.to = message.from;
     message.area = list.echo_area;
     message.from_name = "Orvanth";
@@ -162,7 +163,8 @@ int chronicle_command(const ChronicleRequest& request) {
     if (!request.publish.empty()) return publish(request.folder, request.publish);
     if (!request.post.empty()) {
         const std::string date = chronicle_date(request.day.empty() ? "yesterday" : request.day);
-        if (date.empty()) return refuse("--day " + request.day + ": a day is today, yesterday, yyyy-mm-dd or mm-dd-yyyy");
+        if (date.empty())
+            return refuse("--day " + request.day + ": a day is today, yesterday, yyyy-mm-dd or mm-dd-yyyy");
         return post(request.folder, date, request.post);
     }
     const std::string date = chronicle_date(request.day);

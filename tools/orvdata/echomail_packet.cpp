@@ -52,7 +52,8 @@ bool read_ftn_address(std::string_view text, FtnAddress& a) {
     auto dot = node.find('.');
     a.point = 0;
     return number(text.substr(0, colon), a.zone) && number(text.substr(colon + 1, slash - colon - 1), a.net) &&
-           number(node.substr(0, dot), a.node) && (dot == std::string_view::npos || number(node.substr(dot + 1), a.point));
+           number(node.substr(0, dot), a.node) &&
+           (dot == std::string_view::npos || number(node.substr(dot + 1), a.point));
 }
 
 std::string packet_name(unsigned long serial) {
@@ -113,7 +114,8 @@ std::string echomail_packet(const EchoMessage& m) {
     char msgid[16];
     std::snprintf(msgid, sizeof msgid, "%08lx", m.serial & 0xffffffffUL);
     std::string body = "AREA:" + m.area + "\r\x01MSGID: " + address_text(m.from) + " " + msgid +
-                       "\r\x01" "CHRS: CP437 2\r\x01TZUTC: 0000\r";
+                       "\r\x01"
+                       "CHRS: CP437 2\r\x01TZUTC: 0000\r";
     for (std::size_t at = 0; at < m.text.size();) {
         std::size_t end = m.text.find('\n', at);
         std::string line = m.text.substr(at, end == std::string::npos ? std::string::npos : end - at);

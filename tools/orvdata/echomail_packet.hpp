@@ -19,13 +19,13 @@ bool read_ftn_address(std::string_view text, FtnAddress& address);
 
 struct EchoMessage {
     FtnAddress from, to;
-    std::string area;                  // the echo's tag
-    std::string from_name, to_name;    // at most 35 bytes each
-    std::string subject;               // at most 71
-    std::string text;                  // lines ended by CR LF or LF, CP437
-    std::string origin;                // the board's name for the Origin line
-    platform::LocalTime written;       // UTC
-    unsigned long serial = 0;          // the MSGID's number, unique to the day
+    std::string area;                // the echo's tag
+    std::string from_name, to_name;  // at most 35 bytes each
+    std::string subject;             // at most 71
+    std::string text;                // lines ended by CR LF or LF, CP437
+    std::string origin;              // the board's name for the Origin line
+    platform::LocalTime written;     // UTC
+    unsigned long serial = 0;        // the MSGID's number, unique to the day
 };
 
 std::string echomail_packet(const EchoMessage& message);

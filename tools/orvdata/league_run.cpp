@@ -448,8 +448,8 @@ bool export_chronicle(OpenLeague& open, const std::string& door_folder, RunKey& 
         tell_sysop("league: this board's chronicle is not sent: " + platform::failure_detail(failure));
         return false;
     }
-    league::ChroniclePacket packet{list.league, list.season, s.board, utc_now(), 0,
-                                   league::events_to_send(chronicle, chronicle_date("today"))};
+    league::ChroniclePacket packet{
+        list.league, list.season, s.board, utc_now(), 0, league::events_to_send(chronicle, chronicle_date("today"))};
     league::ChroniclePacket sent;
     league::Frame frame;
     std::string problem;

@@ -123,8 +123,8 @@ int league_new(const NewLeague& r) {
     if (!lock_new_league(open)) return 1;
     if (platform::names_anything(open.folder.state()))
         return refuse(r.folder + " is in a league already (" + open.folder.state() + ")");
-    league::MemberList list{r.name,           r.season, r.code, 1, {{r.code, r.address, r.board_name, key, true}},
-                            local_date_text(), {}};
+    league::MemberList list{
+        r.name, r.season, r.code, 1, {{r.code, r.address, r.board_name, key, true}}, local_date_text(), {}};
     std::string bytes;
     if (!signed_list(open.folder, list, bytes)) return 1;
     open.state.board = r.code;

@@ -90,7 +90,8 @@ TEST(ChronicleBulletin, RefusalsAndTheWaysToBeginOne) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(door.read("chronicle"), "");
     door.write("chronicle", chronicle_of("2027-01-02"));
-    EXPECT_EQ(run("chronicle --begin " + door.path(), &status), "orvdata: " + door.path() + " keeps its chronicle already\n");
+    EXPECT_EQ(run("chronicle --begin " + door.path(), &status),
+              "orvdata: " + door.path() + " keeps its chronicle already\n");
     EXPECT_EQ(door.read("chronicle"), chronicle_of("2027-01-02"));
     for (const char* day : {"2027-02-30", "tomorrow", "02-30-2027", "2027-1-2"}) {
         EXPECT_EQ(run("chronicle " + door.path() + " --day " + day, &status),

@@ -34,7 +34,8 @@ TEST(LeagueHall, CountsEachClaimOnceForCharactersStillInTheirRealms) {
                             2,
                             {{"101", "2:5020/101", "Board A", std::string(64, 'a'), true},
                              {"102", "2:5020/102", "Board B", std::string(64, 'b'), true}},
-                            {}, {}};
+                            {},
+                            {}};
     league::LeagueState state;
     state.board = "101";
     state.coordinator_key = std::string(64, 'a');
