@@ -74,7 +74,10 @@ bool read_chronicle_packet(const Frame& frame, ChroniclePacket& p, std::string& 
     const long long made_day = day_number(p.made.substr(0, 10));
     for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
         std::string line;
-        for (std::size_t w = 1; w < lines[i].size(); ++w) line += (w > 1 ? " " : "") + std::string(lines[i][w]);
+        for (std::size_t w = 1; w < lines[i].size(); ++w) {
+            if (w > 1) line += ' ';
+            line += lines[i][w];
+        }
         player::Event e;
         if (lines[i].empty() || lines[i][0] != "event" || !player::read_event_line(line, e)) {
             problem = "line " + std::to_string(i + 1) + " is no event";

@@ -10,6 +10,7 @@
 
 #include "league/board_keys.hpp"
 #include "league/importer.hpp"
+#include "league/chronicle_packet.hpp"
 #include "league/member_list.hpp"
 #include "league/plausible.hpp"
 #include "league/proof.hpp"
@@ -507,6 +508,92 @@ TEST_F(Importer, AProofThatProvesNothingIsSetAside) {
     auto judged = import_packet(signed_by(b102, snapshot_text(s)), state, now);
     EXPECT_EQ(judged.verdict, Verdict::set_aside);
     EXPECT_NE(judged.reason.find("signature does not verify"), std::string::npos) << judged.reason;
+}
+
+}  // namespace
+}  // namespace orv::league
+
+namespace orv::league {
+namespace {
+
+player::Event chronicled(const std::string& date, player::Happening kind, const std::string& name) {
+    player::Event e;
+    e.date = date;
+    e.time = "10:00";
+    e.kind = kind;
+    e.subject = {3, name, ""};
+    return e;
+}
+
+// A board's chronicle is judged as its snapshots are: signed by an active
+// member, of this league and season, and only what its game makes; a later
+// one replaces the one before, and an older one changes nothing.
+TEST_F(Importer, AChronicleHoldsOnlyWhatItsBoardsGameMakes) {
+    auto chronicle = [&](std::uint64_t number, const std::function<void(ChroniclePacket&)>& change = {},
+                         const Keys* keys = nullptr) {
+        ChroniclePacket p{"Test League", "S1", "102", "2026-12-21T11:00:00Z", number, {}};
+        p.events.push_back(chronicled("2026-12-21", player::Happening::entered, "GAWAIN"));
+        if (change) change(p);
+        return signed_by(keys ? *keys : b102, chronicle_packet_text(p));
+    };
+    auto judged = import_packet(chronicle(8), state, now);
+    ASSERT_EQ(judged.verdict, Verdict::accepted) << judged.reason;
+    EXPECT_EQ(state.chronicles.at("102"), chronicle(8));
+    EXPECT_EQ(import_packet(chronicle(7), state, now).verdict, Verdict::dropped);
+    EXPECT_EQ(state.chronicles.at("102"), chronicle(8));
+
+    auto add = [](player::Event e) { return [e](ChroniclePacket& p) { p.events.push_back(e); }; };
+    player::Event told = chronicled("2026-12-21", player::Happening::seen, "GAWAIN");
+    player::Event owned = chronicled("2026-12-21", player::Happening::entered, "GAWAIN");
+    owned.subject.owner = "JOHN SMITH";
+    player::Event unknown_cause = chronicled("2026-12-21", player::Happening::slain, "GAWAIN");
+    unknown_cause.cause = "dragonfire";
+    player::Event rich = chronicled("2026-12-21", player::Happening::tribute_paid, "GAWAIN");
+    rich.object = {1, "BORS", ""};
+    rich.amount = 999999;
+    player::Event alone = chronicled("2026-12-21", player::Happening::slew, "GAWAIN");
+    player::Event long_name = chronicled("2026-12-21", player::Happening::entered, std::string(41, 'N'));
+    std::vector<player::Event> a_busy_day(chronicle_events_a_day,
+                                          chronicled("2026-12-21", player::Happening::level, "GAWAIN"));
+    struct Case {
+        const char* what;
+        std::function<void(ChroniclePacket&)> change;
+        const char* reason;
+    } cases[] = {
+        {"who was told", add(told), "tells who was told"},
+        {"a caller's name", add(owned), "names a caller"},
+        {"a death of no cause the game has", add(unknown_cause), "cause is none the game has"},
+        {"a tribute no purse holds", add(rich), "more than the game pays"},
+        {"a slaying of no one", add(alone), "other character is missing"},
+        {"a name longer than the game keeps", add(long_name), "longer than the game keeps"},
+        {"an event days before its packet", add(chronicled("2026-12-01", player::Happening::entered, "GAWAIN")),
+         "outside the days a chronicle carries"},
+        {"more events in a day than a game makes",
+         [&](ChroniclePacket& p) { p.events.insert(p.events.end(), a_busy_day.begin(), a_busy_day.end()); },
+         "more events of 2026-12-21"},
+        {"another season", [](ChroniclePacket& p) { p.season = "S0"; }, "another league or season"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeagueState before = state;
+        judged = import_packet(chronicle(9, c.change), state, now);
+        EXPECT_EQ(judged.verdict, Verdict::set_aside);
+        EXPECT_NE(judged.reason.find(c.reason), std::string::npos) << judged.reason;
+        EXPECT_EQ(state_text(state), state_text(before));
+    }
+    // Signed by another key, or by a retired board.
+    EXPECT_EQ(import_packet(chronicle(9, {}, &stranger), state, now).verdict, Verdict::set_aside);
+    ChroniclePacket retired{"Test League", "S1", "103", "2026-12-21T11:00:00Z", 9, {}};
+    EXPECT_EQ(import_packet(signed_by(b103, chronicle_packet_text(retired)), state, now).verdict, Verdict::set_aside);
+    // What a board's own chronicle sends: the days carried, no owners, no
+    // marks of who was told, nothing its game could not make.
+    player::Event mine = chronicled("2026-12-21", player::Happening::entered, "GAWAIN");
+    mine.subject.owner = "JOHN SMITH";
+    auto sent = events_to_send({chronicled("2026-12-18", player::Happening::entered, "OLD"), mine, told, unknown_cause},
+                               "2026-12-21");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].subject.owner, "");
+    EXPECT_EQ(sent[0].subject.name, "GAWAIN");
 }
 
 }  // namespace

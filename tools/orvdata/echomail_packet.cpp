@@ -38,7 +38,10 @@ std::string two(int n) {
 
 std::string address_text(const FtnAddress& a) {
     std::string text = std::to_string(a.zone) + ":" + std::to_string(a.net) + "/" + std::to_string(a.node);
-    if (a.point) text += "." + std::to_string(a.point);
+    if (a.point) {
+        text += '.';
+        text += std::to_string(a.point);
+    }
     return text;
 }
 
