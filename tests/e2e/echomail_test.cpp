@@ -58,9 +58,11 @@ TEST(Echomail, TheLeaguesChronicleIsTossedIntoItsArea) {
                       &said),
               0)
         << said;
-    EXPECT_EQ(orvdata("chronicle " + door + " --post " + post, &said), 1);
+    EXPECT_EQ(orvdata("chronicle " + door + " --post " + post, &said), 0);
     EXPECT_EQ(said,
-              "orvdata: the member list names no echo area; the coordinator names one with orvdata league echo\n");
+              "orvdata: the member list names no echo area, so nothing is posted (the coordinator names one "
+              "with orvdata league echo)\n");
+    EXPECT_TRUE(std::filesystem::is_empty(post));
     ASSERT_EQ(orvdata("league echo " + door + " ORVANTH", &said), 0) << said;
 
     player::Event entered;

@@ -98,8 +98,12 @@ int post(const std::string& folder, const std::string& date, const std::string& 
     OpenLeague open(folder);
     if (!open_league(open)) return 1;
     const league::MemberList list = league::current_list(open.state);
-    if (list.echo_area.empty())
-        return refuse("the member list names no echo area; the coordinator names one with orvdata league echo");
+    // Nothing to post is no failure: the timer asks every hour on every board.
+    if (list.echo_area.empty()) {
+        std::cout << "orvdata: the member list names no echo area, so nothing is posted (the coordinator names one "
+                     "with orvdata league echo)\n";
+        return 0;
+    }
     if (open.state.board != list.coordinator) {
         std::cout << "orvdata: board " << list.coordinator << ", the coordinator's, posts the league's chronicle\n";
         return 0;

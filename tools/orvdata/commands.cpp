@@ -84,8 +84,8 @@ const std::vector<CommandRow>& orvdata_commands() {
          "--begin starts keeping it in an existing door folder; --post writes\n"
          "the league's of the day (yesterday's unless --day) once, as echomail\n"
          "for the area the member list names, into a tosser's FOLDER",
-         {{"ansi", nullptr, false, 1}, {"html", nullptr, false, 1}, {"publish", "FOLDER", false, 1},
-          {"begin", nullptr, false, 1}, {"post", "FOLDER", false, 1}, {"day", "today|yesterday|DATE"}},
+         {{"ansi", nullptr, false, 1}, {"html", nullptr, false, 1}, {"publish", "FOLDER", false, 2},
+          {"begin", nullptr, false, 2}, {"post", "FOLDER", false, 2}, {"day", "today|yesterday|DATE"}},
          1, chronicle},
         {"roster", "HERODB", "print the player file as a score bulletin, or a web page",
          {{"ansi", nullptr, false, 1}, {"html", nullptr, false, 1}}, 1,
@@ -114,7 +114,7 @@ const std::vector<CommandRow>& orvdata_commands() {
         {"league season", "DOOR_FOLDER ID", "coordinator: begin a new season; every realm starts empty", {}, 2,
          [](W a) { return league_season(a.words[0], a.words[1]); }},
         {"league echo", "DOOR_FOLDER AREA",
-         "coordinator: name the echomail area the league's chronicle is\nposted to (orvdata chronicle --post)", {}, 2,
+         "coordinator: name the echomail area the league's chronicle is\nposted to (by the chronicle command's --post)", {}, 2,
          [](W a) { return league_echo(a.words[0], a.words[1]); }},
         {"league join", "DOOR_FOLDER LIST",
          "join the league of a member list the coordinator's sysop handed over\n(LIST - reads it from standard input)",
