@@ -356,9 +356,9 @@ try:
         check(os.path.exists(path) and os.stat(path).st_mode & 0o777 == 0o644,
               "the chronicle's %s is published world-readable" % name)
     with open(os.path.join(published, "chronicle-today.html")) as f:
-        page = f.read()
-    check(page.startswith("<html><body class=\"sysops-own\">\n<section class=\"orvanth-chronicle\">"),
-          "the chronicle's page is inside the sysop's own header: %r" % page[:120])
+        chronicle_page = f.read()
+    check(chronicle_page.startswith("<html><body class=\"sysops-own\">\n<section class=\"orvanth-chronicle\">"),
+          "the chronicle's page is inside the sysop's own header: %r" % chronicle_page[:120])
     with open(os.path.join(published, "header.html")) as f:
         check(f.read() == "<html><body class=\"sysops-own\">\n", "the sysop's header is never written over")
     inside("/usr/games/orvdata", "league", "run", "/srv/b", check_status=True)
