@@ -27,8 +27,6 @@ using namespace orv;
 
 namespace {
 
-constexpr int boards = 100;
-
 double cpu_now() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -102,7 +100,16 @@ std::size_t files_in(const std::string& folder) {
 
 }  // namespace
 
-int main() {
+struct Figures {
+    double hub_cpu = 0, leaf_cpu = 0;
+    std::size_t sent = 0, realms = 0;
+    int state_writes = 0, status = 0;
+};
+
+// A league of `boards`: the hub's run over the others' new snapshots, then
+// the leaf's run over the hub's bundle for it.
+Figures league_of(int boards) {
+    state_writes = 0;
     test::TempFolder top;
     platform::SystemClock clock;
     std::vector<Board> all(boards);
@@ -162,13 +169,25 @@ int main() {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     league::read_state(bytes, leaf_state, problem);
 
+    return {
+        hub_cpu, leaf_cpu, sent, leaf_state.realms.size(), state_writes, hub_status == 0 && leaf_status == 0 ? 0 : 1};
+}
+
+int main() {
+    // Ten boards first, as the reference in the same run: work that grows
+    // with the boards is ten times as much at a hundred, with their square
+    // a hundred times.
+    const Figures ten = league_of(10), hundred = league_of(100);
     std::printf(
-        "league_import: a hub's run over %d boards' new snapshots: %.3f s CPU, %zu files sent "
-        "(goal: at most 0.5 s and %d files; status %d)\n",
-        boards - 1, hub_cpu, sent, 2 * (boards - 1), hub_status);
+        "league_import: a hub's run over 99 boards' new snapshots: %.3f s CPU, %zu files sent; over 9: %.3f s, "
+        "%zu files; %.1fx the CPU for 11x the snapshots (goal: at most 0.5 s and 198 files, growing with the "
+        "boards, not their square; status %d %d)\n",
+        hundred.hub_cpu, hundred.sent, ten.hub_cpu, ten.sent, hundred.hub_cpu / ten.hub_cpu, hundred.status,
+        ten.status);
     std::printf(
-        "league_import: an ordinary board's run over the hub's bundle: %.1f ms CPU, %zu realms taken, the "
-        "state written %d time(s) (goal: at most 50 ms, once; status %d)\n",
-        leaf_cpu * 1000, leaf_state.realms.size(), state_writes, leaf_status);
-    return hub_status == 0 && leaf_status == 0 ? 0 : 1;
+        "league_import: an ordinary board's run over the hub's bundle: %.1f ms CPU for 99 realms, %.1f ms for 9 "
+        "(%.1fx), %zu realms taken, the state written %d time(s) (goal: at most 50 ms, once)\n",
+        hundred.leaf_cpu * 1000, ten.leaf_cpu * 1000, hundred.leaf_cpu / ten.leaf_cpu, hundred.realms,
+        hundred.state_writes);
+    return hundred.status == 0 && ten.status == 0 ? 0 : 1;
 }

@@ -163,7 +163,7 @@ bool meet_champion(Call& call) {
         return true;
     }
     std::string problem;
-    auto league = league::read_league(call.folder, problem);
+    auto league = league::read_league(call.folder, problem, league::StateReading::what_a_meeting_needs);
     if (!league) m.unclaimable = problem.empty() ? call.path("league") + " is gone" : problem;
     const auto& me = call.player();
     m.claim.season = league ? league::current_list(league->state).season : "";

@@ -56,7 +56,7 @@ std::string champion_lock_path(const std::string& door_folder, const std::string
     return LeagueFolder(door_folder).path + "/champion-" + champion_id + ".lock";
 }
 
-std::optional<LeagueView> read_league(const std::string& door_folder, std::string& problem) {
+std::optional<LeagueView> read_league(const std::string& door_folder, std::string& problem, StateReading reading) {
     const LeagueFolder folder(door_folder);
     problem.clear();
     if (!platform::is_folder(folder.path) || !platform::names_anything(folder.state())) return std::nullopt;
@@ -64,10 +64,11 @@ std::optional<LeagueView> read_league(const std::string& door_folder, std::strin
     try {
         // A first read takes what a call needs of any league the door plays
         // in; only a state whose realms lie further is read to its end.
-        std::string bytes = platform::read_prefix(folder.state(), 256 << 10);
-        if (!read_state(bytes, view.state, problem, StateReading::what_a_call_needs)) {
+        const std::size_t first = reading == StateReading::what_a_meeting_needs ? 64 << 10 : 256 << 10;
+        std::string bytes = platform::read_prefix(folder.state(), first);
+        if (!read_state(bytes, view.state, problem, reading)) {
             bytes = platform::read_prefix(folder.state(), 64 << 20);
-            if (!read_state(bytes, view.state, problem, StateReading::what_a_call_needs)) {
+            if (!read_state(bytes, view.state, problem, reading)) {
                 problem = folder.state() + ": " + problem;
                 return std::nullopt;
             }
@@ -76,7 +77,8 @@ std::optional<LeagueView> read_league(const std::string& door_folder, std::strin
         problem = folder.state() + ": " + platform::failure_detail(failure);
         return std::nullopt;
     }
-    if (!read_claims(door_folder, view.claims, problem)) return std::nullopt;
+    if (reading != StateReading::what_a_meeting_needs && !read_claims(door_folder, view.claims, problem))
+        return std::nullopt;
     return view;
 }
 

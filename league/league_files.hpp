@@ -18,7 +18,9 @@ struct LeagueView {
     LeagueState state;
     std::vector<Claim> claims;
 };
-std::optional<LeagueView> read_league(const std::string& door_folder, std::string& problem);
+// A meeting reads only as far as the member list, and no claims.
+std::optional<LeagueView> read_league(const std::string& door_folder, std::string& problem,
+                                      StateReading reading = StateReading::what_a_call_needs);
 
 // Adds a claim under the journal's lock, numbered next; false, adding
 // nothing, when the champion was met on the claim's date already (by another

@@ -250,7 +250,8 @@ bool read_state(std::string_view bytes, LeagueState& s, std::string& problem, St
             continue;
         }
         // A call needs the list and the realms, which come before the rest.
-        if (reading == StateReading::what_a_call_needs && !s.members.empty() && w[0] != "realm") {
+        if ((reading == StateReading::what_a_call_needs && !s.members.empty() && w[0] != "realm") ||
+            (reading == StateReading::what_a_meeting_needs && !s.members.empty())) {
             ended = true;
             break;
         }
@@ -260,7 +261,7 @@ bool read_state(std::string_view bytes, LeagueState& s, std::string& problem, St
         if (!found || w.size() < found->words || (!found->more && w.size() != found->words) || !found->take(w, reader))
             return false;
     }
-    const bool whole = reader.at == bytes.size() || reading == StateReading::what_a_call_needs;
+    const bool whole = reader.at == bytes.size() || reading != StateReading::whole;
     if (!ended || !whole || s.board.empty() || s.coordinator_key.empty() || s.members.empty()) {
         problem = "it is cut short or incomplete";
         return false;

@@ -94,7 +94,8 @@ std::string state_text(const LeagueState& state);
 // All of it, or only what a call needs: the board, its links and slots, the
 // member list and the realms, which a state writes first (a state written in
 // the older order is read whole either way).
-enum class StateReading { whole, what_a_call_needs };
+// A meeting needs less still: the board, its slots and the member list.
+enum class StateReading { whole, what_a_call_needs, what_a_meeting_needs };
 bool read_state(std::string_view bytes, LeagueState& state, std::string& problem,
                 StateReading reading = StateReading::whole);
 
