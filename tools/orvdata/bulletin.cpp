@@ -108,7 +108,9 @@ std::string html_text(const std::string& text) {
 }
 
 std::string page_head(const std::string& title) {
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + html_text(title) +
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+           html_text(title) +
            "</title>\n<style>\n"
            "body { background: #000; color: #aaa; font-family: monospace; margin: 2em; }\n"
            "h1 { color: #0aa; font-size: 1.4em; } h2 { color: #a00; font-size: 1.1em; }\n"
