@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -13,12 +14,14 @@ namespace orv::league {
 namespace {
 
 // FNV-1a: the same numbers on every machine and build, unlike std::hash.
-std::uint64_t mixed(const std::string& text) {
+// Of the pieces one after the other, as of the text they make together.
+std::uint64_t mixed(std::initializer_list<std::string_view> pieces) {
     std::uint64_t h = 14695981039346656037ull;
-    for (char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
+    for (std::string_view piece : pieces)
+        for (char c : piece) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
     return h;
 }
 
@@ -37,9 +40,11 @@ std::vector<Champion> champions_of_day(const LeagueState& state, const std::stri
     const MemberList list = current_list(state);
     // Every living character of every realm is a candidate, known at first
     // by his identity alone: only the realms of the day's ten are read whole.
+    // The identities stand in the kept realms' bytes, which outlive the choice.
     struct Candidate {
         std::uint64_t order;
-        std::string id, origin;
+        std::string_view id;
+        const std::string* origin;
     };
     std::vector<Candidate> all;
     for (const auto& [origin, bytes] : state.realms) {
@@ -49,9 +54,9 @@ std::vector<Champion> champions_of_day(const LeagueState& state, const std::stri
             at += 11;
             const std::size_t id_end = bytes.find(' ', at), line_end = bytes.find('\n', at);
             if (id_end == std::string::npos || line_end == std::string::npos || id_end > line_end) break;
-            const std::string id = bytes.substr(at, id_end - at);
+            const std::string_view id = std::string_view(bytes).substr(at, id_end - at);
             if (!std::string_view(bytes).substr(at, line_end - at).ends_with(" slain"))
-                all.push_back({mixed(date + "/" + id), id, origin});
+                all.push_back({mixed({date, "/", id}), id, &origin});
         }
     }
     std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
@@ -61,21 +66,21 @@ std::vector<Champion> champions_of_day(const LeagueState& state, const std::stri
     std::vector<std::pair<std::uint64_t, Champion>> candidates;
     for (const auto& candidate : all) {
         if (candidates.size() == champions_a_day) break;
-        auto& snapshot = read[candidate.origin];
+        const std::string& origin = *candidate.origin;
+        auto& snapshot = read[origin];
         if (!snapshot) {
             Snapshot whole;
-            snapshot = kept_snapshot(state, candidate.origin, whole) ? std::optional<Snapshot>(std::move(whole))
-                                                                     : std::optional<Snapshot>(Snapshot{});
+            snapshot = kept_snapshot(state, origin, whole) ? std::optional<Snapshot>(std::move(whole))
+                                                           : std::optional<Snapshot>(Snapshot{});
         }
         for (const auto& c : snapshot->characters)
             if (c.id == candidate.id && !c.slain)
-                candidates.push_back(
-                    {candidate.order, {c, candidate.origin, list.board(candidate.origin)->name, 0, 0, date}});
+                candidates.push_back({candidate.order, {c, origin, list.board(origin)->name, 0, 0, date}});
     }
     std::vector<Champion> placed;
     for (auto& [order, champion] : candidates) {
         for (int k = 0; k < tries; ++k) {
-            std::uint64_t h = mixed(date + "/" + champion.character.id + "/" + std::to_string(k));
+            std::uint64_t h = mixed({date, "/", champion.character.id, "/", std::to_string(k)});
             int row = 1 + static_cast<int>(h % map_cells), column = 1 + static_cast<int>(h / map_cells % map_cells);
             bool taken = std::any_of(placed.begin(), placed.end(),
                                      [&](const Champion& c) { return c.row == row && c.column == column; });

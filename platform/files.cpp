@@ -173,17 +173,21 @@ void write_all(int fd, const std::string& bytes) {
 }
 
 // At most `limit` bytes from where a descriptor stands, to its end.
+// Straight into the string, a large piece at a time: a call's read of the
+// league's state is a few system calls, not one per 8 KB.
 std::string read_from(int fd, std::size_t limit) {
+    constexpr std::size_t piece = 64 * 1024;
     std::string bytes;
-    char buffer[8192];
     while (bytes.size() < limit) {
-        ssize_t got = file_calls().read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
+        const std::size_t had = bytes.size(), wanted = std::min(piece, limit - had);
+        bytes.resize(had + wanted);
+        ssize_t got = file_calls().read(fd, bytes.data() + had, wanted);
+        bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0) {
             if (errno == EINTR) continue;
             raise_errno(errno);
         }
         if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes;
 }
