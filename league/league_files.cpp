@@ -11,9 +11,10 @@ namespace orv::league {
 namespace {
 
 // A call reads only the journal's end: its newest claims, which are all a
-// day's meetings need (ten a day at most, in the order they were made, some
-// 250 bytes each), so a season's journal costs a call no more than a new one.
-constexpr std::size_t journal_tail = 16 * 1024;
+// day's meetings need (ten a date at most, and a call that passed midnight
+// still asks of the day before: twenty lines of at most some 300 bytes), so
+// a season's journal costs a call no more than a new one.
+constexpr std::size_t journal_tail = 8 * 1024;
 
 // The claims of the journal's end: the line the cut fell into and one an
 // append left unfinished (a crash in the middle of it) are passed over.
