@@ -166,7 +166,7 @@ bool meet_champion(Call& call) {
     auto league = league::read_league(call.folder, problem, league::StateReading::what_a_meeting_needs);
     if (!league) m.unclaimable = problem.empty() ? call.path("league") + " is gone" : problem;
     const auto& me = call.player();
-    m.claim.season = league ? league::current_list(league->state).season : "";
+    m.claim.season = league ? league::current_season(league->state) : "";
     m.claim.date = day;
     m.claim.champion_id = id;
     m.claim.champion_name = m.champion.character.name;

@@ -55,6 +55,16 @@ MemberList current_list(const LeagueState& state) {
     return list;
 }
 
+std::string current_season(const LeagueState& state) {
+    // The list was judged whole when it was taken in; its season line is
+    // the second of its body, after the four of the frame's header.
+    std::size_t at = state.members.find("\nseason ");
+    if (at == std::string::npos) return {};
+    at += 8;
+    const std::string season = state.members.substr(at, state.members.find('\n', at) - at);
+    return is_season_id(season) ? season : std::string();
+}
+
 bool kept_snapshot(const LeagueState& state, const std::string& origin, Snapshot& snapshot) {
     auto kept = state.realms.find(origin);
     Frame frame;

@@ -87,6 +87,9 @@ struct LeagueState {
 struct MemberList;
 // The member list the state holds, read back.
 MemberList current_list(const LeagueState& state);
+// The season of the member list the state holds, without reading it all;
+// empty when it names none.
+std::string current_season(const LeagueState& state);
 // The snapshot kept of a board's realm, read back; false when there is none.
 bool kept_snapshot(const LeagueState& state, const std::string& origin, Snapshot& snapshot);
 

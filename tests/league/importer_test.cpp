@@ -598,3 +598,23 @@ TEST_F(Importer, AChronicleHoldsOnlyWhatItsBoardsGameMakes) {
 
 }  // namespace
 }  // namespace orv::league
+
+namespace orv::league {
+namespace {
+
+// A meeting takes the season from the member list's line without reading
+// the list whole; it is the season the list says, and none without one.
+TEST_F(Importer, TheSeasonOfTheListIsReadFromItsLine) {
+    EXPECT_EQ(current_season(state), "S1");
+    EXPECT_EQ(current_season(state), current_list(state).season);
+    MemberList named = list;
+    named.league = "season S9";  // a league's name holds no line's end
+    named.season = "S2";
+    state.members = signed_by(coordinator, member_list_text(named));
+    EXPECT_EQ(current_season(state), "S2");
+    state.members.clear();
+    EXPECT_EQ(current_season(state), "");
+}
+
+}  // namespace
+}  // namespace orv::league
