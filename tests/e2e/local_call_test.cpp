@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -146,6 +147,80 @@ TEST_F(WatchedCall, SnoopKeyClearsTheScreenAndBringsItBack) {
     EXPECT_TRUE(terminal.shows("Your crest is not in the Great Hall.")) << terminal.screen();
     line.hang_up();
     EXPECT_TRUE(terminal.shows("exit=3")) << terminal.screen();
+}
+
+// The caller's side of the line: what has come so far, and waiting for more.
+struct CallerBytes {
+    int line;
+    std::string received;
+    bool until(const std::string& text, std::size_t from) {
+        char buffer[4096];
+        for (int tries = 0; tries < 400 && received.find(text, from) == std::string::npos; ++tries) {
+            pollfd ready{line, POLLIN, 0};
+            if (::poll(&ready, 1, 25) <= 0) continue;
+            ssize_t got = ::read(line, buffer, sizeof buffer);
+            if (got > 0) received.append(buffer, static_cast<std::size_t>(got));
+        }
+        return received.find(text, from) != std::string::npos;
+    }
+    // Reads until the line has been quiet for a fifth of a second.
+    void settle() {
+        char buffer[4096];
+        for (pollfd ready{line, POLLIN, 0}; ::poll(&ready, 1, 200) > 0;) {
+            ssize_t got = ::read(line, buffer, sizeof buffer);
+            if (got <= 0) return;
+            received.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+};
+
+// At each prompt the sysop's mirror shows what the caller's own terminal
+// shows: the caller's bytes so far, drawn by a terminal of the mirror's 24
+// rows, row for row.
+TEST_F(WatchedCall, TheMirrorShowsWhatTheCallerSeesAtEachPrompt) {
+    auto& sysop = *watched;
+    CallerBytes caller{line.master(), {}};
+    const struct Step {
+        const char* keys;
+        const char* prompt;
+    } steps[] = {
+        {"", "Do you want color graphics? <Y/N>"},
+        {"n\r", "By what shalt thou be known? "},
+        {"ARTHUR\r", "Which shall it be (H/D/E/O)? "},
+        {"h\r", "<A>dd, <S>ubtract, or <Q>uit ? "},
+        {"a\rs\r", "<A>dd, <S>ubtract, or <Q>uit ? "},
+        {"q\r", "Command <?CEFHLMQSTV> "},
+        {"8;8;6;s\r", "Command <?CEFHLMQSTV> "},
+        {"?\r", "Command <?CEFHLMQSTV> "},
+        {"4\r", "Command <?CEFHLMQSTV> "},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string("after ") + step.keys);
+        const std::size_t from = caller.received.size();
+        const std::size_t length = std::char_traits<char>::length(step.keys);
+        if (length > 0) {
+            ASSERT_EQ(::write(line.master(), step.keys, length), static_cast<ssize_t>(length));
+        }
+        ASSERT_TRUE(caller.until(step.prompt, from)) << caller.received.substr(from);
+        // Nothing more is on its way once the door waits at the prompt.
+        caller.settle();
+        folder.write("caller.bytes", caller.received);
+        Terminal reference("cat " + folder.file("caller.bytes") + "; sleep 60", 24, "-caller");
+        std::string shown = step.prompt;
+        shown.erase(shown.find_last_not_of(' ') + 1);  // a pane's rows end at their last mark
+        ASSERT_TRUE(reference.shows(shown)) << reference.screen();
+        const std::string seen = reference.screen();
+        std::string mirror;
+        for (int tries = 0; tries < 40; ++tries) {
+            mirror.clear();
+            for (int r = 1; r <= 24; ++r) mirror += sysop.row(r) + "\n";
+            if (mirror == seen) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(mirror, seen);
+    }
+    line.hang_up();
+    EXPECT_TRUE(sysop.shows("exit=3")) << sysop.screen();
 }
 
 TEST_F(WatchedCall, AResizeDuringChatIsNoKey) {

@@ -1,6 +1,6 @@
 #pragma once
-// A terminal of its own for a local call: a tmux pane of 80 by 25 on a
-// private tmux server.
+// A terminal of its own for a local call: a tmux pane of 80 by 25 (or the
+// rows asked for) on a private tmux server, one a name.
 
 #include <unistd.h>
 
@@ -15,8 +15,9 @@ namespace orv::e2e {
 
 class Terminal {
 public:
-    explicit Terminal(const std::string& command) : socket_("orvtest" + std::to_string(::getpid())) {
-        run_command(tmux() + " new-session -d -x 80 -y 25 -s door '" + command + "'");
+    explicit Terminal(const std::string& command, int rows = 25, const std::string& name = "")
+        : socket_("orvtest" + std::to_string(::getpid()) + name) {
+        run_command(tmux() + " new-session -d -x 80 -y " + std::to_string(rows) + " -s door '" + command + "'");
     }
     ~Terminal() { run_command(tmux() + " kill-server 2>/dev/null"); }
     std::string screen() const {
