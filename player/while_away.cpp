@@ -8,6 +8,33 @@
 #include "player/game_entry.hpp"
 
 namespace orv::player {
+namespace {
+
+constexpr std::size_t columns = 79;
+
+// One event, its day and time before it, wrapped at the screen's width
+// under its own first word: a line of the longest names still fits.
+void send_wrapped(PlayerCall& call, const std::string& when, const std::string& text) {
+    const std::string indent(when.size(), ' ');
+    std::string line = when;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > columns) {
+            door::send_line(call, line);
+            line = indent;
+        } else if (line.size() > indent.size()) {
+            line += ' ';
+        }
+        line += word;
+        at = end + 1;
+    }
+    door::send_line(call, line);
+}
+
+}  // namespace
 
 void tell_while_away(PlayerCall& call) {
     if (call.slot <= 0 || !chronicle_kept(call.folder)) return;
@@ -32,7 +59,7 @@ void tell_while_away(PlayerCall& call) {
     for (std::size_t i = first; i < told.size(); ++i) {
         const Event& e = *told[i];
         std::string day = e.date.substr(5, 2) + "-" + e.date.substr(8, 2);
-        door::send_line(call, "  " + day + " " + e.time + "  " + door::shown_text(away_line(e)));
+        send_wrapped(call, "  " + day + " " + e.time + "  ", door::shown_text(away_line(e)));
     }
     door::send_blank(call);
     record_event(call, Happening::seen);

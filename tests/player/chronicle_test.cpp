@@ -155,6 +155,14 @@ TEST_F(Chronicling, AtEntryACallerIsToldAtMostAScreenful) {
     EXPECT_TRUE(told.ends_with("pay 25 gold in tribute.\r\n\r\n")) << told;
     // Told once: the next entry hears nothing.
     EXPECT_EQ(run("", [](combat::Call& c) { player::tell_while_away(c); }), "");
+
+    // The longest names wrap at the screen's width under the event's words.
+    Event long_names = tribute(std::string(40, 'N'), "JOHN SMITH", 32767);
+    long_names.subject.level = 10;
+    h.folder.write("chronicle", player::event_line(long_names) + "\n");
+    told = run("", [](combat::Call& c) { player::tell_while_away(c); });
+    EXPECT_EQ(told, "While thou wert away:\r\n  01-02 14:05  Supreme Ruler " + std::string(40, 'N') +
+                        " met thee,\r\n               and thou didst pay 32767 gold in tribute.\r\n\r\n");
 }
 
 }  // namespace
