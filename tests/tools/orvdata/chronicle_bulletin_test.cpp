@@ -62,6 +62,16 @@ TEST(ChronicleBulletin, ADayInEachForm) {
               "\x1b[33;40m08:00\x1b[0m  \x1b[37;40mSerf ANN entered the Great Hall.\x1b[0m\r\n"
               "\x1b[33;40m09:15\x1b[0m  \x1b[37;40mSerf <b>BOB?[2J was slain by wandering Kobolds.\x1b[0m\r\n"
               "\x1b[33;40m10:02\x1b[0m  \x1b[37;40mSerf ANN paid Knight Zo\x89 120 gold in tribute.\x1b[0m\r\n");
+    // A line of the longest names wraps at 79 columns, under the text.
+    Event longest = event("2027-01-04", "12:00", Happening::tribute_taken, std::string(40, 'N'));
+    longest.subject.level = 10;
+    longest.object = {10, std::string(40, 'M'), "X"};
+    longest.amount = 9830;
+    door.write("chronicle", player::event_line(longest) + "\n");
+    EXPECT_EQ(run("chronicle " + door.path() + " --day 2027-01-04"),
+              "The Chronicle of Orvanth, 01-04-2027\r\n\r\n12:00  Supreme Ruler " + std::string(40, 'M') +
+                  " paid Supreme\r\n       Ruler " + std::string(40, 'N') + " 9830 gold in tribute.\r\n");
+    door.write("chronicle", chronicle_of("2027-01-02"));
     EXPECT_EQ(run("chronicle " + door.path() + " --day 2027-01-05"),
               "The Chronicle of Orvanth, 01-05-2027\r\n\r\nNothing was chronicled this day.\r\n");
 
