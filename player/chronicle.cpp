@@ -197,6 +197,27 @@ std::vector<Event> read_chronicle(const std::string& door_folder) {
     return read_events(platform::read_prefix(chronicle_path(door_folder), 4 * chronicle_bytes_kept));
 }
 
+std::vector<Event> read_events_naming(const std::string& bytes, const std::string& owner) {
+    // An owner is a field of its own, never the first or the last.
+    const std::string field = " " + escaped(owner) + " ";
+    std::vector<Event> events;
+    for (std::size_t at = 0; (at = bytes.find(field, at)) != std::string::npos;) {
+        const std::size_t start = bytes.rfind('\n', at) == std::string::npos ? 0 : bytes.rfind('\n', at) + 1;
+        const std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) break;  // an append a crash cut short
+        Event e;
+        if (read_event_line(bytes.substr(start, end - start), e) &&
+            (e.subject.owner == owner || e.object.owner == owner))
+            events.push_back(std::move(e));
+        at = end + 1;
+    }
+    return events;
+}
+
+std::vector<Event> read_chronicle_naming(const std::string& door_folder, const std::string& owner) {
+    return read_events_naming(platform::read_prefix(chronicle_path(door_folder), 4 * chronicle_bytes_kept), owner);
+}
+
 std::string trimmed_chronicle(const std::string& bytes, const std::string& today) {
     const std::string first = first_day_kept(today);
     std::vector<std::string> lines;

@@ -53,6 +53,11 @@ bool read_event_line(const std::string& line, Event& event);
 // Every whole line the bytes hold that reads as an event, in file order.
 std::vector<Event> read_events(const std::string& bytes);
 std::vector<Event> read_chronicle(const std::string& door_folder);
+// Only the events that name `owner` as either side's owner (and his marks):
+// the other lines are passed over unread, so a caller's entry costs little
+// whatever the chronicle holds.
+std::vector<Event> read_events_naming(const std::string& bytes, const std::string& owner);
+std::vector<Event> read_chronicle_naming(const std::string& door_folder, const std::string& owner);
 
 // The bytes of a chronicle once an event is added to it on `today`: the
 // event appended, lines older than the days kept or past the bytes kept

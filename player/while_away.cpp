@@ -41,7 +41,7 @@ void tell_while_away(PlayerCall& call) {
     const std::string owner = caller_key(call);
     std::vector<Event> events;
     try {
-        events = read_chronicle(call.folder);
+        events = read_chronicle_naming(call.folder, owner);
     } catch (const platform::DoorError& failure) {
         call.devices.log_failure(chronicle_path(call.folder) + ": " + platform::failure_detail(failure) +
                                  "; the caller was not told what happened while he was away");

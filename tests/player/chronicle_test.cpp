@@ -63,6 +63,23 @@ TEST(ChronicleFile, DamagedOrUnfinishedLinesArePassedOver) {
     EXPECT_EQ(player::event_line(events[1]), good);
 }
 
+// What a caller's entry reads: the lines naming him on either side, and no
+// other, however his name looks inside other fields.
+TEST(ChronicleFile, ACallersLinesAreFoundAmongTheOthers) {
+    Event his = tribute("BOB", "ANN", 5), as_subject = tribute("ANN", "OTHER", 6), others = tribute("ANN", "ANNE", 7);
+    as_subject.subject.owner = "ANN";
+    others.subject.owner = "ANN B";
+    std::string bytes;
+    for (const auto& e : {his, others, as_subject, tribute("X", "ANN B", 8)}) bytes += player::event_line(e) + "\n";
+    bytes += player::event_line(his).substr(0, 40);  // cut short by a crash
+    auto found = player::read_events_naming(bytes, "ANN");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].amount, 5);
+    EXPECT_EQ(found[1].amount, 6);
+    EXPECT_EQ(player::read_events_naming(bytes, "ANN B").size(), 2u);
+    EXPECT_EQ(player::read_events_naming(bytes, "NOBODY").size(), 0u);
+}
+
 TEST(ChronicleFile, TrimmingKeepsTheDaysKeptWithinItsBytes) {
     std::string bytes;
     for (int day = 1; day <= 31; ++day) {
