@@ -199,7 +199,9 @@ std::vector<Event> read_chronicle(const std::string& door_folder) {
 
 std::vector<Event> read_events_naming(const std::string& bytes, const std::string& owner) {
     // An owner is a field of its own, never the first or the last.
-    const std::string field = " " + escaped(owner) + " ";
+    std::string field(1, ' ');
+    field += escaped(owner);
+    field += ' ';
     std::vector<Event> events;
     for (std::size_t at = 0; (at = bytes.find(field, at)) != std::string::npos;) {
         const std::size_t start = bytes.rfind('\n', at) == std::string::npos ? 0 : bytes.rfind('\n', at) + 1;
