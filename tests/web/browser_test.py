@@ -434,16 +434,24 @@ try:
         phone.browser.save_screenshot(os.path.join(output, "phone.png"))
         where = lambda: re.findall(r"X: (\d+) Y: (\d+)", phone.screen())[-1:]  # noqa: E731
         before_step = where()
-        phone.pad("l\n")
-        time.sleep(0.5)
-        rows = phone.window_rows()
-        r = next((i for i, row in enumerate(rows) if row[6] == "P"), None)
-        for key, (dy, dx) in {"8": (-1, 0), "2": (1, 0), "4": (0, -1), "6": (0, 1)}.items():
-            if r is not None and 0 <= r + dy < len(rows) and rows[r + dy][6 + dx] == " ":
-                phone.pad(key + "\n")
-                time.sleep(0.5)
+        # Look, then step onto open ground beside the hero; a loaded machine
+        # may show the window late, so a look that found no way is made again.
+        rows = []
+        for attempt in range(3):
+            phone.pad("l\n")
+            time.sleep(0.5 + attempt)
+            rows = phone.window_rows()
+            r = next((i for i, row in enumerate(rows) if row[6] == "P"), None)
+            for key, (dy, dx) in {"8": (-1, 0), "2": (1, 0), "4": (0, -1), "6": (0, 1)}.items():
+                if r is not None and 0 <= r + dy < len(rows) and rows[r + dy][6 + dx] == " ":
+                    phone.pad(key + "\n")
+                    break
+            deadline = time.time() + 5
+            while where() == before_step and time.time() < deadline:
+                time.sleep(0.1)
+            if where() != before_step:
                 break
-        check(where() != before_step, "the pad walks: %r then %r" % (before_step, where()))
+        check(where() != before_step, "the pad walks: %r then %r (window %r)" % (before_step, where(), rows))
         phone.camp(press=phone.pad)
         # On the road south of the sample world's town.
         data = bytearray(herodb())
