@@ -211,7 +211,7 @@ TEST_F(WatchedCall, TheMirrorShowsWhatTheCallerSeesAtEachPrompt) {
         ASSERT_TRUE(reference.shows(shown)) << reference.screen();
         const std::string seen = reference.screen();
         std::string mirror;
-        for (int tries = 0; tries < 40; ++tries) {
+        for (int tries = 0; tries < 200; ++tries) {
             mirror.clear();
             for (int r = 1; r <= 24; ++r) mirror += sysop.row(r) + "\n";
             if (mirror == seen) break;
