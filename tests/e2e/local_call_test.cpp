@@ -190,9 +190,11 @@ TEST_F(WatchedCall, TheMirrorShowsWhatTheCallerSeesAtEachPrompt) {
         {"h\r", "<A>dd, <S>ubtract, or <Q>uit ? "},
         {"a\rs\r", "<A>dd, <S>ubtract, or <Q>uit ? "},
         {"q\r", "Command <?CEFHLMQSTV> "},
-        {"8;8;6;s\r", "Command <?CEFHLMQSTV> "},
+        // Commands that leave the hero where creation put him at random: a
+        // step could find a town and another prompt.
+        {"l;s;l\r", "Command <?CEFHLMQSTV> "},
         {"?\r", "Command <?CEFHLMQSTV> "},
-        {"4\r", "Command <?CEFHLMQSTV> "},
+        {"l\r", "Command <?CEFHLMQSTV> "},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string("after ") + step.keys);
