@@ -44,6 +44,9 @@ struct Chronicle : ::testing::Test {
         noble.fight_flee = 0;
         noble.gold = noble.bank_gold = noble.experience = 1000;
         noble.hit_points = 1;
+        // Sharp enough to see every monster whatever the sight roll: his
+        // entry's window is the same in every run.
+        noble.intelligence = 32000;
         folder.write("Herodb", test::roster_bytes({{1, hero(1)}, {2, noble}, {3, hero(3)}}));
     }
     DoorProcess& node(int slot) {
