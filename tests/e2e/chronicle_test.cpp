@@ -119,7 +119,7 @@ TEST_F(Chronicle, TheOwnerIsToldOnceWhatOthersDidToHisCharacter) {
         << first;
 
     slay();
-    // Slain: the spec's words and a new character, then what happened.
+    // Slain: the slayer named, a new character made, then what happened.
     auto& owner = node(2);
     owner.read_until(new_character);
     owner.send("ANEW\rh\rq\r");
