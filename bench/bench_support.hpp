@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/support/door_process.hpp"
 #include "tests/support/harness.hpp"
@@ -89,6 +91,12 @@ inline bool read_prompts(int line, const std::string& prompt, std::string& tail,
     for (std::size_t at = 0; (at = tail.find(prompt, at)) != std::string::npos; at += prompt.size()) ++prompts;
     tail = tail.substr(tail.size() > prompt.size() ? tail.size() - prompt.size() + 1 : 0);
     return true;
+}
+
+// The middle of a run's repeats.
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 inline double now_seconds() {

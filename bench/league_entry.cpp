@@ -34,11 +34,6 @@ Entry enter(const test::TempFolder& folder) {
     return e;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -54,12 +49,12 @@ int main() {
         plain_peak.push_back(static_cast<double>(a.peak));
         member_peak.push_back(static_cast<double>(b.peak));
     }
-    const double cpu_ratio = median(member_cpu) / median(plain_cpu);
-    const double peak_ratio = median(member_peak) / median(plain_peak);
+    const double cpu_ratio = bench::median(member_cpu) / bench::median(plain_cpu);
+    const double peak_ratio = bench::median(member_peak) / bench::median(plain_peak);
     std::printf(
         "league entry: a season's league (20,000 claims, 100 realms) against none, median of %d: from start "
         "to the first prompt %.1f against %.1f ms (%.2fx), peak memory %.1f against %.1f MB (%.2fx) "
         "(goal: at most 1.2x each)\n",
-        repeats, 1000 * median(member_cpu), 1000 * median(plain_cpu), cpu_ratio, median(member_peak) / 1024,
-        median(plain_peak) / 1024, peak_ratio);
+        repeats, 1000 * bench::median(member_cpu), 1000 * bench::median(plain_cpu), cpu_ratio,
+        bench::median(member_peak) / 1024, bench::median(plain_peak) / 1024, peak_ratio);
 }

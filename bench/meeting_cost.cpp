@@ -55,11 +55,6 @@ Cost meet(const test::TempFolder& prepared, const std::string& step) {
     return c;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct Place {
     int row, column;
     const char* step;
@@ -128,7 +123,8 @@ int main() {
         "meeting cost: a champion of another realm against a noble of the board's own, a season's league, "
         "median of %d: from the step to the prompt after the tribute %.2f against %.2f ms (%.2fx), the door's "
         "CPU %.2f against %.2f ms (%.2fx) (goal: at most 2x)\n",
-        repeats, 1000 * median(champion_wall), 1000 * median(noble_wall), median(champion_wall) / median(noble_wall),
-        1000 * median(champion_cpu), 1000 * median(noble_cpu),
-        median(noble_cpu) > 0 ? median(champion_cpu) / median(noble_cpu) : 0.0);
+        repeats, 1000 * bench::median(champion_wall), 1000 * bench::median(noble_wall),
+        bench::median(champion_wall) / bench::median(noble_wall), 1000 * bench::median(champion_cpu),
+        1000 * bench::median(noble_cpu),
+        bench::median(noble_cpu) > 0 ? bench::median(champion_cpu) / bench::median(noble_cpu) : 0.0);
 }

@@ -56,4 +56,27 @@ std::string shown_text(std::string text) {
     return text;
 }
 
+std::vector<std::string> wrapped_words(std::string_view text, std::size_t first, std::size_t indent,
+                                       std::size_t columns) {
+    std::vector<std::string> lines(1);
+    std::size_t used = first;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(at, end - at);
+        if (!lines.back().empty() && used + 1 + word.size() > columns) {
+            lines.emplace_back();
+            used = indent;
+        }
+        if (!lines.back().empty()) {
+            lines.back() += ' ';
+            ++used;
+        }
+        lines.back() += word;
+        used += word.size();
+        at = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace orv::door

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::door {
 
@@ -24,5 +25,11 @@ std::string upper_cased(std::string text);
 
 // A text from a file as the caller may be shown it: control bytes become "?".
 std::string shown_text(std::string text);
+
+// The text's words in lines that fit `columns`, the first after `first`
+// columns already used, the others after `indent`; a word longer than a
+// line stands alone.
+std::vector<std::string> wrapped_words(std::string_view text, std::size_t first, std::size_t indent,
+                                       std::size_t columns = 79);
 
 }  // namespace orv::door

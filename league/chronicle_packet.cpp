@@ -35,16 +35,11 @@ std::string plausibility(const player::Event& e) {
     return {};
 }
 
-long long day_number(const std::string& iso) {
-    return platform::days_from_civil(std::stoi(iso.substr(0, 4)), std::stoi(iso.substr(5, 2)),
-                                     std::stoi(iso.substr(8, 2)));
-}
-
 }  // namespace
 
 std::string chronicle_packet_text(const ChroniclePacket& p) {
     std::string text = header_text({PacketKind::chronicle, p.origin, p.number});
-    text += "league " + escaped(p.league) + "\nseason " + p.season + "\nmade " + p.made + "\n";
+    text += league_season_made(p.league, p.season, p.made);
     for (const auto& e : p.events) text += "event " + player::event_line(e) + "\n";
     return text + "end\n";
 }
@@ -58,20 +53,13 @@ bool read_chronicle_packet(const Frame& frame, ChroniclePacket& p, std::string& 
     p = {};
     p.origin = frame.header.origin;
     p.number = frame.header.number;
-    auto single = [&](std::size_t i, std::string_view key) { return lines[i].size() == 2 && lines[i][0] == key; };
-    if (!single(0, "league") || !unescaped(lines[0][1], p.league) || p.league.size() > league_name_limit ||
-        !single(1, "season") || !is_season_id(lines[1][1]) || !single(2, "made") || !is_utc_time(lines[2][1])) {
-        problem = "its league, season or time line is malformed";
-        return false;
-    }
-    p.season = std::string(lines[1][1]);
-    p.made = std::string(lines[2][1]);
+    if (!read_league_season_made(lines, p.league, p.season, p.made, problem)) return false;
     if (lines.back().size() != 1 || lines.back()[0] != "end") {
         problem = "it does not end with its end line";
         return false;
     }
     std::map<std::string, std::size_t> a_day;
-    const long long made_day = day_number(p.made.substr(0, 10));
+    const long long made_day = player::day_of_date(p.made.substr(0, 10));
     for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
         std::string line;
         for (std::size_t w = 1; w < lines[i].size(); ++w) {
@@ -88,7 +76,7 @@ bool read_chronicle_packet(const Frame& frame, ChroniclePacket& p, std::string& 
             return false;
         }
         // A board's local day is at most a day off its UTC one.
-        const long long day = day_number(e.date);
+        const long long day = player::day_of_date(e.date);
         if (day > made_day + 1 || day < made_day - chronicle_days_carried) {
             problem =
                 "line " + std::to_string(i + 1) + " is dated " + e.date + ", outside the days a chronicle carries";
@@ -104,12 +92,12 @@ bool read_chronicle_packet(const Frame& frame, ChroniclePacket& p, std::string& 
 }
 
 std::vector<player::Event> events_to_send(const std::vector<player::Event>& chronicle, const std::string& today) {
-    const long long last = day_number(today), first = last - (chronicle_days_carried - 1);
+    const long long last = player::day_of_date(today), first = last - (chronicle_days_carried - 1);
     std::map<std::string, std::size_t> a_day;
     std::vector<player::Event> out;
     for (auto e : chronicle) {
         if (e.kind == player::Happening::seen) continue;
-        const long long day = day_number(e.date);
+        const long long day = player::day_of_date(e.date);
         if (day < first || day > last || ++a_day[e.date] > chronicle_events_a_day) continue;
         e.subject.owner.clear();
         e.object.owner.clear();

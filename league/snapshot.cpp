@@ -74,7 +74,7 @@ bool read_character(const std::vector<std::string_view>& words, const std::strin
 
 std::string snapshot_text(const Snapshot& s) {
     std::string text = header_text({PacketKind::snapshot, s.origin, s.sequence});
-    text += "league " + escaped(s.league) + "\nseason " + s.season + "\nmade " + s.made + "\n";
+    text += league_season_made(s.league, s.season, s.made);
     if (s.after > 0) text += "after " + std::to_string(s.after) + "\n";
     for (const auto& c : s.characters) {
         text += "character " + c.id + " " + escaped(c.name);
@@ -99,14 +99,7 @@ bool read_snapshot(const Frame& frame, Snapshot& s, std::string& problem) {
     s = {};
     s.origin = frame.header.origin;
     s.sequence = frame.header.number;
-    auto single = [&](std::size_t i, std::string_view key) { return lines[i].size() == 2 && lines[i][0] == key; };
-    if (!single(0, "league") || !unescaped(lines[0][1], s.league) || s.league.size() > league_name_limit ||
-        !single(1, "season") || !is_season_id(lines[1][1]) || !single(2, "made") || !is_utc_time(lines[2][1])) {
-        problem = "its league, season or time line is malformed";
-        return false;
-    }
-    s.season = std::string(lines[1][1]);
-    s.made = std::string(lines[2][1]);
+    if (!read_league_season_made(lines, s.league, s.season, s.made, problem)) return false;
     if (lines.back().size() != 1 || lines.back()[0] != "end") {
         problem = "it does not end with its end line";
         return false;

@@ -192,4 +192,28 @@ bool body_lines(std::string_view body, std::vector<std::vector<std::string_view>
     return at == body.size();
 }
 
+std::string league_season_made(const std::string& league, const std::string& season, const std::string& made) {
+    std::string text = "league ";
+    text += escaped(league);
+    text += "\nseason ";
+    text += season;
+    text += "\nmade ";
+    text += made;
+    text += '\n';
+    return text;
+}
+
+bool read_league_season_made(const std::vector<std::vector<std::string_view>>& lines, std::string& league,
+                             std::string& season, std::string& made, std::string& problem) {
+    auto single = [&](std::size_t i, std::string_view key) { return lines[i].size() == 2 && lines[i][0] == key; };
+    if (!single(0, "league") || !unescaped(lines[0][1], league) || league.size() > league_name_limit ||
+        !single(1, "season") || !is_season_id(lines[1][1]) || !single(2, "made") || !is_utc_time(lines[2][1])) {
+        problem = "its league, season or time line is malformed";
+        return false;
+    }
+    season = std::string(lines[1][1]);
+    made = std::string(lines[2][1]);
+    return true;
+}
+
 }  // namespace orv::league

@@ -56,4 +56,11 @@ bool line_words(std::string_view line, std::vector<std::string_view>& words);
 // whole or not words.
 bool body_lines(std::string_view body, std::vector<std::vector<std::string_view>>& lines);
 
+// The three lines a board's packets open their body with, "league NAME",
+// "season ID" and "made TIME", and back from a body's first lines (at least
+// three of them) with the problem their readers name.
+std::string league_season_made(const std::string& league, const std::string& season, const std::string& made);
+bool read_league_season_made(const std::vector<std::vector<std::string_view>>& lines, std::string& league,
+                             std::string& season, std::string& made, std::string& problem);
+
 }  // namespace orv::league

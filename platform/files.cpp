@@ -216,11 +216,7 @@ void append_line(const std::string& path, const std::string& text) {
     retrying([&] {
         // A FIFO in its place would hold the door for good: without a reader
         // it is refused at once, with one it is no regular file.
-        int fd;
-        do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0) raise_errno(errno, path);
-        Fd file(fd);
+        Fd file(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK);
         require_regular(file.get(), path);
         if (!give_to_folder_owner(file.get(), path)) raise_errno(errno, path);
         write_all(file.get(), text + "\r\n");
@@ -255,11 +251,7 @@ std::string read_suffix(const std::string& path, std::size_t limit, long long& o
 }
 
 void append_bytes(const std::string& path, const std::string& bytes) {
-    int fd;
-    do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) raise_errno(errno, path);
-    Fd file(fd);
+    Fd file(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK);
     require_regular(file.get(), path);
     write_all(file.get(), bytes);
     if (file_calls().fsync(file.get()) != 0) raise_errno(errno, path);

@@ -100,15 +100,11 @@ std::string two(int n) {
 }
 
 std::string date_of(const platform::LocalTime& t) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year % 10000, t.month % 100, t.day % 100);
-    return buffer;
+    return date_of_day(platform::days_from_civil(t.year, t.month, t.day));
 }
 
 std::string first_day_kept(const std::string& today) {
-    int y = std::stoi(today.substr(0, 4)), m = std::stoi(today.substr(5, 2)), d = std::stoi(today.substr(8, 2));
-    long long day = platform::days_from_civil(y, m, d) - (chronicle_days_kept - 1);
-    return date_of(platform::civil_from_seconds(day * 86400));
+    return date_of_day(day_of_date(today) - (chronicle_days_kept - 1));
 }
 
 std::string cut_blanks(std::string text) {
@@ -117,6 +113,18 @@ std::string cut_blanks(std::string text) {
 }
 
 }  // namespace
+
+std::string date_of_day(long long day) {
+    const platform::LocalTime t = platform::civil_from_seconds(day * 86400);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year % 10000, t.month % 100, t.day % 100);
+    return buffer;
+}
+
+long long day_of_date(const std::string& date) {
+    return platform::days_from_civil(std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)),
+                                     std::stoi(date.substr(8, 2)));
+}
 
 std::string chronicle_path(const std::string& door_folder) { return door_folder + "/chronicle"; }
 

@@ -44,6 +44,10 @@ struct Event {
 constexpr int chronicle_days_kept = 30;
 constexpr std::size_t chronicle_bytes_kept = 2 << 20;
 
+// A chronicle's dates, yyyy-mm-dd, and their days since 1970-01-01.
+std::string date_of_day(long long day);
+long long day_of_date(const std::string& date);
+
 std::string chronicle_path(const std::string& door_folder);
 bool chronicle_kept(const std::string& door_folder);
 

@@ -10,28 +10,12 @@
 namespace orv::player {
 namespace {
 
-constexpr std::size_t columns = 79;
-
 // One event, its day and time before it, wrapped at the screen's width
 // under its own first word: a line of the longest names still fits.
 void send_wrapped(PlayerCall& call, const std::string& when, const std::string& text) {
-    const std::string indent(when.size(), ' ');
-    std::string line = when;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(at, end - at);
-        if (line.size() > indent.size() && line.size() + 1 + word.size() > columns) {
-            door::send_line(call, line);
-            line = indent;
-        } else if (line.size() > indent.size()) {
-            line += ' ';
-        }
-        line += word;
-        at = end + 1;
-    }
-    door::send_line(call, line);
+    const auto lines = door::wrapped_words(text, when.size(), when.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        door::send_line(call, (i == 0 ? when : std::string(when.size(), ' ')) + lines[i]);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/clock.hpp"
+#include "platform/files.hpp"
 #include "player/chronicle.hpp"
 #include "tests/e2e/door_call.hpp"
 #include "tests/support/harness.hpp"
@@ -30,11 +31,6 @@ std::string today() {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
     return text;
-}
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 // A stored message's field: NUL-ended text in a fixed place of its header.
@@ -98,13 +94,14 @@ TEST(Echomail, TheLeaguesChronicleIsTossedIntoItsArea) {
     ASSERT_EQ(
         run_command("crashmail SETTINGS '" + top.file("prefs") + "' TOSSDIR '" + post + "' NOSECURITY >/dev/null 2>&1"),
         0);
-    EXPECT_TRUE(std::filesystem::is_empty(top.file("bad"))) << read_all(top.file("crashmail.log"));
+    EXPECT_TRUE(std::filesystem::is_empty(top.file("bad")))
+        << platform::read_prefix(top.file("crashmail.log"), std::string::npos);
     std::vector<std::string> messages;
     for (const auto& entry : std::filesystem::directory_iterator(area)) {
-        std::string bytes = read_all(entry.path());
+        std::string bytes = platform::read_prefix(entry.path(), std::string::npos);
         if (bytes.size() > 190 && stored_field(bytes, 0, 36) == "Orvanth") messages.push_back(bytes);
     }
-    ASSERT_EQ(messages.size(), 1u) << read_all(top.file("crashmail.log"));
+    ASSERT_EQ(messages.size(), 1u) << platform::read_prefix(top.file("crashmail.log"), std::string::npos);
     const std::string& m = messages[0];
     EXPECT_EQ(stored_field(m, 36, 36), "All");
     const std::string shown = today().substr(5, 2) + "-" + today().substr(8, 2) + "-" + today().substr(0, 4);

@@ -17,31 +17,6 @@ std::string shown_date(const std::string& iso) {
 
 std::string heading(const ChronicleDay& day) { return day.title + ", " + shown_date(day.date); }
 
-// The text's words in lines that fit 79 columns after `first` columns on the
-// first and seven (under the text) on the others.
-std::vector<std::string> wrapped(const std::string& text, std::size_t first) {
-    constexpr std::size_t columns = 79, indent = 7;
-    std::vector<std::string> lines(1);
-    std::size_t used = first;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(at, end - at);
-        if (!lines.back().empty() && used + 1 + word.size() > columns) {
-            lines.emplace_back();
-            used = indent;
-        }
-        if (!lines.back().empty()) {
-            lines.back() += ' ';
-            ++used;
-        }
-        lines.back() += word;
-        used += word.size();
-        at = end + 1;
-    }
-    return lines;
-}
-
 }  // namespace
 
 std::string chronicle_bulletin(const ChronicleDay& day, bool ansi) {
@@ -52,10 +27,12 @@ std::string chronicle_bulletin(const ChronicleDay& day, bool ansi) {
         out += colour(ansi, 3) + line.time + reset + "  ";
         const std::string realm = door::shown_text(line.realm);
         if (!realm.empty()) out += colour(ansi, 5) + realm + ": " + reset;
-        const auto text =
-            wrapped(door::shown_text(line.text), line.time.size() + 2 + (realm.empty() ? 0 : realm.size() + 2));
+        // Wrapped lines stand under the text, after the time's seven columns.
+        constexpr std::size_t under = 7;
+        const auto text = door::wrapped_words(door::shown_text(line.text),
+                                              line.time.size() + 2 + (realm.empty() ? 0 : realm.size() + 2), under);
         for (std::size_t i = 0; i < text.size(); ++i)
-            out += (i > 0 ? std::string(7, ' ') : std::string()) + colour(ansi, 7) + text[i] + reset + "\r\n";
+            out += (i > 0 ? std::string(under, ' ') : std::string()) + colour(ansi, 7) + text[i] + reset + "\r\n";
     }
     return out;
 }

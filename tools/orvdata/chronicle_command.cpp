@@ -27,13 +27,6 @@ int refuse(const std::string& why) {
     return 1;
 }
 
-std::string iso_of(long long days) {
-    const platform::LocalTime t = platform::civil_from_seconds(days * 86400);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year % 10000, t.month % 100, t.day % 100);
-    return text;
-}
-
 bool digits(const std::string& text, std::initializer_list<std::size_t> at) {
     for (std::size_t i : at)
         if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
@@ -143,17 +136,15 @@ int post(const std::string& folder, const std::string& date, const std::string& 
 std::string chronicle_date(const std::string& day) {
     const platform::LocalTime now = tool_clock().local_now();
     const long long today = platform::days_from_civil(now.year, now.month, now.day);
-    if (day.empty() || day == "today") return iso_of(today);
-    if (day == "yesterday") return iso_of(today - 1);
+    if (day.empty() || day == "today") return player::date_of_day(today);
+    if (day == "yesterday") return player::date_of_day(today - 1);
     std::string iso;
     if (day.size() == 10 && day[4] == '-' && day[7] == '-' && digits(day, {0, 1, 2, 3, 5, 6, 8, 9})) iso = day;
     else if (day.size() == 10 && day[2] == '-' && day[5] == '-' && digits(day, {0, 1, 3, 4, 6, 7, 8, 9}))
         iso = day.substr(6, 4) + "-" + day.substr(0, 2) + "-" + day.substr(3, 2);
     else return {};
     // A day the calendar has: it reads back as itself.
-    const long long days = platform::days_from_civil(std::stoi(iso.substr(0, 4)), std::stoi(iso.substr(5, 2)),
-                                                     std::stoi(iso.substr(8, 2)));
-    return iso_of(days) == iso ? iso : std::string();
+    return player::date_of_day(player::day_of_date(iso)) == iso ? iso : std::string();
 }
 
 int chronicle_command(const ChronicleRequest& request) {
