@@ -4,6 +4,9 @@
 // from the step onto him to the prompt after the tribute is paid, each
 // meeting in a fresh copy of its folder, the two as a ratio in one run.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -37,11 +40,29 @@ double cpu_of(pid_t pid) {
     return nanoseconds / 1e9;
 }
 
+// A running board's files were written long before the meeting, and the
+// kernel has long since put them on the disk; a copy made just now has not,
+// and a flush of the journal would write all of it, not the claim's line.
+void put_on_disk(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::fsync(fd);
+        ::close(fd);
+    }
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // From the keys that step onto him and pay to the prompt after "moves aside".
 Cost meet(const test::TempFolder& prepared, const std::string& step) {
     test::TempFolder folder;
     std::filesystem::copy(prepared.path(), folder.path(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    put_on_disk(folder.path());
     test::DoorProcess door(ORVDOOR_PATH, folder.path(), {"1"});
     bench::reach_prompt(door);
     const double cpu = cpu_of(door.pid()), start = bench::now_seconds();
