@@ -59,13 +59,18 @@ std::vector<Champion> champions_of_day(const LeagueState& state, const std::stri
                 all.push_back({mixed({date, "/", id}), id, &origin});
         }
     }
-    std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
-        return a.order != b.order ? a.order < b.order : a.id < b.id;
-    });
+    // The first few in order are all the day needs: a heap gives them
+    // without ordering the thousands behind.
+    const auto later = [](const Candidate& a, const Candidate& b) {
+        return a.order != b.order ? a.order > b.order : a.id > b.id;
+    };
+    std::make_heap(all.begin(), all.end(), later);
     std::map<std::string, std::optional<Snapshot>> read;
     std::vector<std::pair<std::uint64_t, Champion>> candidates;
-    for (const auto& candidate : all) {
-        if (candidates.size() == champions_a_day) break;
+    while (!all.empty() && candidates.size() < champions_a_day) {
+        std::pop_heap(all.begin(), all.end(), later);
+        const Candidate candidate = all.back();
+        all.pop_back();
         const std::string& origin = *candidate.origin;
         auto& snapshot = read[origin];
         if (!snapshot) {
