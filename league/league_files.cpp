@@ -63,16 +63,15 @@ std::optional<LeagueView> read_league(const std::string& door_folder, std::strin
     if (!platform::is_folder(folder.path) || !platform::names_anything(folder.state())) return std::nullopt;
     LeagueView view;
     try {
-        // A first read takes what a call needs of any league the door plays
-        // in; only a state whose realms lie further is read to its end.
-        const std::size_t first = reading == StateReading::what_a_meeting_needs ? 64 << 10 : 256 << 10;
-        std::string bytes = platform::read_prefix(folder.state(), first);
-        if (!read_state(bytes, view.state, problem, reading)) {
-            bytes = platform::read_prefix(folder.state(), 64 << 20);
-            if (!read_state(bytes, view.state, problem, reading)) {
-                problem = folder.state() + ": " + problem;
-                return std::nullopt;
-            }
+        // The state is read only as far as what the call needs of it (the
+        // list, and for a call the realms): the rest is the tool's.
+        bool read = false;
+        const std::string bytes = platform::read_prefix_until(folder.state(), 64 << 20, [&](std::string_view b) {
+            return read = read_state(b, view.state, problem, reading);
+        });
+        if (!read && !read_state(bytes, view.state, problem, reading)) {
+            problem = folder.state() + ": " + problem;
+            return std::nullopt;
         }
     } catch (const platform::DoorError& failure) {
         problem = folder.state() + ": " + platform::failure_detail(failure);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -175,10 +176,17 @@ void write_all(int fd, const std::string& bytes) {
 // At most `limit` bytes from where a descriptor stands, to its end.
 // Straight into the string, a large piece at a time: a call's read of the
 // league's state is a few system calls, not one per 8 KB.
-std::string read_from(int fd, std::size_t limit) {
+// Reads to the end or `limit`; `enough`, when given, is asked each time what
+// is read has doubled from the first piece, and stops the reading early.
+std::string read_from(int fd, std::size_t limit, const std::function<bool(std::string_view)>& enough = {}) {
     constexpr std::size_t piece = 64 * 1024;
     std::string bytes;
+    std::size_t ask_at = piece;
     while (bytes.size() < limit) {
+        if (enough && bytes.size() >= ask_at) {
+            if (enough(bytes)) return bytes;
+            ask_at = 2 * bytes.size();
+        }
         const std::size_t had = bytes.size(), wanted = std::min(piece, limit - had);
         bytes.resize(had + wanted);
         ssize_t got = file_calls().read(fd, bytes.data() + had, wanted);
@@ -235,6 +243,15 @@ std::string read_prefix(const std::string& path, std::size_t limit) {
         Fd file(path, O_RDONLY | O_NONBLOCK);
         require_regular(file.get(), path);
         return read_from(file.get(), limit);
+    });
+}
+
+std::string read_prefix_until(const std::string& path, std::size_t limit,
+                              const std::function<bool(std::string_view)>& enough) {
+    return retrying([&] {
+        Fd file(path, O_RDONLY | O_NONBLOCK);
+        require_regular(file.get(), path);
+        return read_from(file.get(), limit, enough);
     });
 }
 

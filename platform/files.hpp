@@ -4,7 +4,9 @@
 // DoorError with the door's error number; device I/O errors are retried first.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,11 @@ void append_line(const std::string& path, const std::string& text);
 
 // Reads at most `limit` bytes from the start of a file.
 std::string read_prefix(const std::string& path, std::size_t limit);
+// Reads the start of a file a piece at a time, up to `limit`, until `enough`
+// says what is read so far is: it is asked as that doubles from 64 KB. The
+// caller looks at what is returned once more when the file ended first.
+std::string read_prefix_until(const std::string& path, std::size_t limit,
+                              const std::function<bool(std::string_view)>& enough);
 // Reads at most the last `limit` bytes of a file; `offset` gets where they begin.
 std::string read_suffix(const std::string& path, std::size_t limit, long long& offset);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "league/league_files.hpp"
+#include "platform/file_calls.hpp"
 #include "tests/support/harness.hpp"
 
 namespace orv::league {
@@ -99,6 +100,61 @@ TEST(Journal, ACallReadsTheStateOnlyAsFarAsTheRealms) {
     LeagueState whole;
     ASSERT_TRUE(read_state(text, whole, problem)) << problem;
     EXPECT_EQ(whole.claims.at("102").size(), 20000u);
+}
+
+// The bytes the file layer reads, counted through its table of calls.
+struct CountedReads {
+    static inline std::size_t bytes = 0;
+    static ssize_t read(int fd, void* buffer, std::size_t count) {
+        ssize_t got = platform::system_file_calls().read(fd, buffer, count);
+        if (got > 0) bytes += static_cast<std::size_t>(got);
+        return got;
+    }
+    CountedReads() {
+        bytes = 0;
+        platform::file_calls().read = read;
+    }
+    ~CountedReads() { platform::file_calls() = platform::system_file_calls(); }
+};
+
+// Realms that lie far into a season's state are all read, and no more than
+// twice as far as they go; a meeting reads the list alone; a state cut
+// inside a realm is refused, not read as one with fewer realms.
+TEST(Journal, ACallReadsAsFarAsTheRealmsWhereverTheyEnd) {
+    test::TempFolder folder;
+    std::filesystem::create_directories(folder.file("league"));
+    LeagueState s;
+    s.board = "101";
+    s.coordinator_key = std::string(64, 'a');
+    s.members = "orvanth-league 1\nkind members\n";
+    for (int board = 102; board < 142; ++board)
+        s.realms[std::to_string(board)] = "realm of " + std::to_string(board) + "\n" + std::string(10000, 'x') + "\n";
+    for (std::uint64_t n = 1; n <= 10000; ++n) s.claims["102"][n] = claim_of(n, "12-21-2026", 1);
+    const std::string text = state_text(s);
+    const std::size_t realms_end = text.find("\nclaimed ") + 1;
+    ASSERT_GT(realms_end, 300'000u);
+    ASSERT_GT(text.size(), 3 * realms_end);
+    folder.write("league/state", text);
+    std::string problem;
+    {
+        CountedReads counted;
+        auto view = read_league(folder.path(), problem);
+        ASSERT_TRUE(view) << problem;
+        EXPECT_EQ(view->state.realms, s.realms);
+        EXPECT_TRUE(view->state.claims.empty());
+        EXPECT_LE(CountedReads::bytes, 2 * realms_end);
+    }
+    {
+        CountedReads counted;
+        auto view = read_league(folder.path(), problem, StateReading::what_a_meeting_needs);
+        ASSERT_TRUE(view) << problem;
+        EXPECT_EQ(view->state.members, s.members);
+        EXPECT_TRUE(view->state.realms.empty());
+        EXPECT_LE(CountedReads::bytes, 64u << 10);
+    }
+    folder.write("league/state", text.substr(0, text.find("realm of 130") + 5000));
+    EXPECT_FALSE(read_league(folder.path(), problem));
+    EXPECT_NE(problem.find("league/state"), std::string::npos) << problem;
 }
 
 }  // namespace
