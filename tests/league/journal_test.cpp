@@ -76,15 +76,21 @@ TEST(Journal, TheFirstClaimMakesTheJournal) {
 namespace orv::league {
 namespace {
 
+// A state with a list and no realms yet, for a test to fill.
+LeagueState state_of_board_101() {
+    LeagueState s;
+    s.board = "101";
+    s.coordinator_key = std::string(64, 'a');
+    s.members = "orvanth-league 1\nkind members\n";
+    return s;
+}
+
 // A call reads what it needs of a season's state, the list and the realms,
 // which come first; the season's claims after them are not read.
 TEST(Journal, ACallReadsTheStateOnlyAsFarAsTheRealms) {
     test::TempFolder folder;
     std::filesystem::create_directories(folder.file("league"));
-    LeagueState s;
-    s.board = "101";
-    s.coordinator_key = std::string(64, 'a');
-    s.members = "orvanth-league 1\nkind members\n";
+    LeagueState s = state_of_board_101();
     s.realms["102"] = "a kept snapshot\n";
     for (std::uint64_t n = 1; n <= 20000; ++n) s.claims["102"][n] = claim_of(n, "12-21-2026", 1);
     const std::string text = state_text(s);
@@ -123,10 +129,7 @@ struct CountedReads {
 TEST(Journal, ACallReadsAsFarAsTheRealmsWhereverTheyEnd) {
     test::TempFolder folder;
     std::filesystem::create_directories(folder.file("league"));
-    LeagueState s;
-    s.board = "101";
-    s.coordinator_key = std::string(64, 'a');
-    s.members = "orvanth-league 1\nkind members\n";
+    LeagueState s = state_of_board_101();
     for (int board = 102; board < 142; ++board)
         s.realms[std::to_string(board)] = "realm of " + std::to_string(board) + "\n" + std::string(10000, 'x') + "\n";
     for (std::uint64_t n = 1; n <= 10000; ++n) s.claims["102"][n] = claim_of(n, "12-21-2026", 1);
