@@ -255,6 +255,33 @@ std::string read_prefix_until(const std::string& path, std::size_t limit,
     });
 }
 
+void read_whole_lines(const std::string& path, std::size_t limit,
+                      const std::function<void(std::string_view lines)>& take) {
+    constexpr std::size_t piece = 64 * 1024;
+    // Not tried again on a device error: lines were handed already.
+    Fd file(path, O_RDONLY | O_NONBLOCK);
+    require_regular(file.get(), path);
+    std::string bytes;
+    std::size_t total = 0;
+    while (total < limit) {
+        const std::size_t kept = bytes.size(), wanted = std::min(piece, limit - total);
+        bytes.resize(kept + wanted);
+        ssize_t got = file_calls().read(file.get(), bytes.data() + kept, wanted);
+        bytes.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            raise_errno(errno);
+        }
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+        // The line the piece cut waits for the next.
+        const std::size_t end = bytes.rfind('\n');
+        if (end == std::string::npos) continue;
+        take(std::string_view(bytes).substr(0, end + 1));
+        bytes.erase(0, end + 1);
+    }
+}
+
 std::string read_suffix(const std::string& path, std::size_t limit, long long& offset) {
     return retrying([&] {
         Fd file(path, O_RDONLY | O_NONBLOCK);

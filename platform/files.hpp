@@ -34,6 +34,12 @@ std::string read_prefix(const std::string& path, std::size_t limit);
 // caller looks at what is returned once more when the file ended first.
 std::string read_prefix_until(const std::string& path, std::size_t limit,
                               const std::function<bool(std::string_view)>& enough);
+// Hands a file's whole lines (LF-ended) to `take` a run at a time, each run
+// the lines a 64 KB piece ended, the line a piece cut first; up to `limit`
+// bytes. A last line without its LF is never handed. Memory stays a piece's.
+// A failing read is raised at once, not tried again over the lines handed.
+void read_whole_lines(const std::string& path, std::size_t limit,
+                      const std::function<void(std::string_view lines)>& take);
 // Reads at most the last `limit` bytes of a file; `offset` gets where they begin.
 std::string read_suffix(const std::string& path, std::size_t limit, long long& offset);
 

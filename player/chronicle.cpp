@@ -1,6 +1,10 @@
 #include "player/chronicle.hpp"
 
+#include <string.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 
 #include "platform/clock.hpp"
@@ -205,18 +209,25 @@ std::vector<Event> read_chronicle(const std::string& door_folder) {
     return read_events(platform::read_prefix(chronicle_path(door_folder), 4 * chronicle_bytes_kept));
 }
 
-std::vector<Event> read_events_naming(const std::string& bytes, const std::string& owner) {
+std::vector<Event> read_events_naming(std::string_view bytes, const std::string& owner) {
     // An owner is a field of its own, never the first or the last.
     std::string field(1, ' ');
     field += escaped(owner);
     field += ' ';
+    // A month of a busy realm is a megabyte or two, and the field begins
+    // with a blank, as every few bytes do: a search that skips by the
+    // field's length passes over the others' lines.
     std::vector<Event> events;
-    for (std::size_t at = 0; (at = bytes.find(field, at)) != std::string::npos;) {
+    const std::boyer_moore_horspool_searcher searcher(field.begin(), field.end());
+    for (std::size_t at = 0;;) {
+        const auto found = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), searcher);
+        if (found == bytes.end()) break;
+        at = static_cast<std::size_t>(found - bytes.begin());
         const std::size_t start = bytes.rfind('\n', at) == std::string::npos ? 0 : bytes.rfind('\n', at) + 1;
         const std::size_t end = bytes.find('\n', at);
         if (end == std::string::npos) break;  // an append a crash cut short
         Event e;
-        if (read_event_line(bytes.substr(start, end - start), e) &&
+        if (read_event_line(std::string(bytes.substr(start, end - start)), e) &&
             (e.subject.owner == owner || e.object.owner == owner))
             events.push_back(std::move(e));
         at = end + 1;
@@ -225,7 +236,11 @@ std::vector<Event> read_events_naming(const std::string& bytes, const std::strin
 }
 
 std::vector<Event> read_chronicle_naming(const std::string& door_folder, const std::string& owner) {
-    return read_events_naming(platform::read_prefix(chronicle_path(door_folder), 4 * chronicle_bytes_kept), owner);
+    std::vector<Event> events;
+    platform::read_whole_lines(chronicle_path(door_folder), 4 * chronicle_bytes_kept, [&](std::string_view lines) {
+        for (auto& e : read_events_naming(lines, owner)) events.push_back(std::move(e));
+    });
+    return events;
 }
 
 std::string trimmed_chronicle(const std::string& bytes, const std::string& today) {

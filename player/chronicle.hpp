@@ -4,6 +4,7 @@
 // the sysop has made that file. A folder without it plays as ever.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "player/player_call.hpp"
@@ -60,7 +61,7 @@ std::vector<Event> read_chronicle(const std::string& door_folder);
 // Only the events that name `owner` as either side's owner (and his marks):
 // the other lines are passed over unread, so a caller's entry costs little
 // whatever the chronicle holds.
-std::vector<Event> read_events_naming(const std::string& bytes, const std::string& owner);
+std::vector<Event> read_events_naming(std::string_view bytes, const std::string& owner);
 std::vector<Event> read_chronicle_naming(const std::string& door_folder, const std::string& owner);
 
 // The bytes of a chronicle once an event is added to it on `today`: the

@@ -80,6 +80,33 @@ TEST(ChronicleFile, ACallersLinesAreFoundAmongTheOthers) {
     EXPECT_EQ(player::read_events_naming(bytes, "NOBODY").size(), 0u);
 }
 
+// A month's chronicle is read a piece at a time: his lines are found
+// wherever a piece ends, the one a crash left unfinished not at all.
+TEST(ChronicleFile, ACallersLinesAreFoundWhereverThePiecesOfTheFileEnd) {
+    TempFolder folder;
+    const std::string other = player::event_line(tribute("BOB", "SOMEONE ELSE", 1)) + "\n";
+    std::string bytes;
+    std::vector<long long> his;
+    constexpr std::size_t piece = 64 * 1024;
+    while (bytes.size() < 5 * piece) {
+        // A line of his across each piece's end, and now and then between.
+        const bool across = bytes.size() / piece != (bytes.size() + other.size()) / piece;
+        if (across || bytes.size() % 7 == 0) {
+            his.push_back(static_cast<long long>(his.size()) + 1);
+            bytes += player::event_line(tribute("BOB", "ANN", his.back())) + "\n";
+        } else {
+            bytes += other;
+        }
+    }
+    bytes += player::event_line(tribute("BOB", "ANN", 999)).substr(0, 60);
+    folder.write("chronicle", bytes);
+    const auto found = player::read_chronicle_naming(folder.path(), "ANN");
+    std::vector<long long> amounts;
+    for (const auto& e : found) amounts.push_back(e.amount);
+    EXPECT_EQ(amounts, his);
+    EXPECT_GE(his.size(), 5u);
+}
+
 TEST(ChronicleFile, TrimmingKeepsTheDaysKeptWithinItsBytes) {
     std::string bytes;
     for (int day = 1; day <= 31; ++day) {
