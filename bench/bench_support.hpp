@@ -103,4 +103,21 @@ inline double now_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// A door's entry: from its start to its first command prompt, and the
+// door's peak memory by then.
+struct Entry {
+    double wall;
+    long peak;
+};
+
+inline Entry enter(const test::TempFolder& folder) {
+    const double start = now_seconds();
+    test::DoorProcess door(ORVDOOR_PATH, folder.path(), {"1"});
+    reach_prompt(door);
+    Entry e{now_seconds() - start, peak_kilobytes(door.pid())};
+    door.hang_up();
+    door.wait_exit();
+    return e;
+}
+
 }  // namespace orv::bench

@@ -17,22 +17,6 @@ using namespace orv;
 
 constexpr int repeats = 9;
 
-struct Entry {
-    double wall;
-    long peak;
-};
-
-// From the door's start to its first command prompt.
-Entry enter(const test::TempFolder& folder) {
-    const double start = bench::now_seconds();
-    test::DoorProcess door(ORVDOOR_PATH, folder.path(), {"1"});
-    bench::reach_prompt(door);
-    Entry e{bench::now_seconds() - start, bench::peak_kilobytes(door.pid())};
-    door.hang_up();
-    door.wait_exit();
-    return e;
-}
-
 // Thirty days up to today, the same number of events each, of ten
 // characters and their owners with long names, none the hero's.
 std::string busy_month() {
@@ -69,7 +53,7 @@ int main() {
     busy.write("chronicle", month);
     std::vector<double> quiet_wall, busy_wall, quiet_peak, busy_peak;
     for (int n = 0; n < repeats; ++n) {
-        Entry a = enter(quiet), b = enter(busy);
+        bench::Entry a = bench::enter(quiet), b = bench::enter(busy);
         quiet_wall.push_back(a.wall);
         busy_wall.push_back(b.wall);
         quiet_peak.push_back(static_cast<double>(a.peak));

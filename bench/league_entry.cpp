@@ -18,21 +18,6 @@ namespace {
 using namespace orv;
 
 constexpr int repeats = 9;
-struct Entry {
-    double wall;
-    long peak;
-};
-
-// From the door's start to its first command prompt.
-Entry enter(const test::TempFolder& folder) {
-    const double start = bench::now_seconds();
-    test::DoorProcess door(ORVDOOR_PATH, folder.path(), {"1"});
-    bench::reach_prompt(door);
-    Entry e{bench::now_seconds() - start, bench::peak_kilobytes(door.pid())};
-    door.hang_up();
-    door.wait_exit();
-    return e;
-}
 
 }  // namespace
 
@@ -43,7 +28,7 @@ int main() {
     bench::add_league(member);
     std::vector<double> plain_cpu, member_cpu, plain_peak, member_peak;
     for (int n = 0; n < repeats; ++n) {
-        Entry a = enter(plain), b = enter(member);
+        bench::Entry a = bench::enter(plain), b = bench::enter(member);
         plain_cpu.push_back(a.wall);
         member_cpu.push_back(b.wall);
         plain_peak.push_back(static_cast<double>(a.peak));
