@@ -173,29 +173,34 @@ void write_all(int fd, const std::string& bytes) {
     }
 }
 
-// At most `limit` bytes from where a descriptor stands, to its end.
-// Straight into the string, a large piece at a time: a call's read of the
-// league's state is a few system calls, not one per 8 KB.
-// Reads to the end or `limit`; `enough`, when given, is asked each time what
-// is read has doubled from the first piece, and stops the reading early.
+constexpr std::size_t read_piece = 64 * 1024;
+
+// Adds at most `wanted` bytes from where a descriptor stands to the end of
+// `bytes`, straight into the string; how many, 0 at the file's end.
+std::size_t read_more(int fd, std::string& bytes, std::size_t wanted) {
+    const std::size_t had = bytes.size();
+    for (;;) {
+        bytes.resize(had + wanted);
+        ssize_t got = file_calls().read(fd, bytes.data() + had, wanted);
+        bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) raise_errno(errno);
+    }
+}
+
+// At most `limit` bytes from where a descriptor stands, to its end, a large
+// piece at a time: a call's read of the league's state is a few system
+// calls, not one per 8 KB. `enough`, when given, is asked each time what is
+// read has doubled from the first piece, and stops the reading early.
 std::string read_from(int fd, std::size_t limit, const std::function<bool(std::string_view)>& enough = {}) {
-    constexpr std::size_t piece = 64 * 1024;
     std::string bytes;
-    std::size_t ask_at = piece;
+    std::size_t ask_at = read_piece;
     while (bytes.size() < limit) {
         if (enough && bytes.size() >= ask_at) {
             if (enough(bytes)) return bytes;
             ask_at = 2 * bytes.size();
         }
-        const std::size_t had = bytes.size(), wanted = std::min(piece, limit - had);
-        bytes.resize(had + wanted);
-        ssize_t got = file_calls().read(fd, bytes.data() + had, wanted);
-        bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            raise_errno(errno);
-        }
-        if (got == 0) break;
+        if (read_more(fd, bytes, std::min(read_piece, limit - bytes.size())) == 0) break;
     }
     return bytes;
 }
@@ -257,23 +262,14 @@ std::string read_prefix_until(const std::string& path, std::size_t limit,
 
 void read_whole_lines(const std::string& path, std::size_t limit,
                       const std::function<void(std::string_view lines)>& take) {
-    constexpr std::size_t piece = 64 * 1024;
     // Not tried again on a device error: lines were handed already.
     Fd file(path, O_RDONLY | O_NONBLOCK);
     require_regular(file.get(), path);
     std::string bytes;
-    std::size_t total = 0;
-    while (total < limit) {
-        const std::size_t kept = bytes.size(), wanted = std::min(piece, limit - total);
-        bytes.resize(kept + wanted);
-        ssize_t got = file_calls().read(file.get(), bytes.data() + kept, wanted);
-        bytes.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            raise_errno(errno);
-        }
+    for (std::size_t total = 0; total < limit;) {
+        const std::size_t got = read_more(file.get(), bytes, std::min(read_piece, limit - total));
         if (got == 0) break;
-        total += static_cast<std::size_t>(got);
+        total += got;
         // The line the piece cut waits for the next.
         const std::size_t end = bytes.rfind('\n');
         if (end == std::string::npos) continue;

@@ -1,7 +1,5 @@
 #include "player/chronicle.hpp"
 
-#include <string.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -223,9 +221,9 @@ std::vector<Event> read_events_naming(std::string_view bytes, const std::string&
         const auto found = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), searcher);
         if (found == bytes.end()) break;
         at = static_cast<std::size_t>(found - bytes.begin());
-        const std::size_t start = bytes.rfind('\n', at) == std::string::npos ? 0 : bytes.rfind('\n', at) + 1;
+        const std::size_t start = bytes.rfind('\n', at) == std::string_view::npos ? 0 : bytes.rfind('\n', at) + 1;
         const std::size_t end = bytes.find('\n', at);
-        if (end == std::string::npos) break;  // an append a crash cut short
+        if (end == std::string_view::npos) break;  // an append a crash cut short
         Event e;
         if (read_event_line(std::string(bytes.substr(start, end - start)), e) &&
             (e.subject.owner == owner || e.object.owner == owner))
