@@ -25,14 +25,21 @@ namespace {
 const std::string prompt = "Command <?CEFHLMQSTV> ";
 
 // Today's month and day as the player file keeps them, "mm-dd-yy".
-std::string today() {
-    std::time_t now = std::time(nullptr);
+// A last entry as the player file keeps it, `days` before today: month and
+// day, and no year.
+std::string days_ago(int days) {
+    std::time_t then = std::time(nullptr) - static_cast<std::time_t>(days) * 86400;
     std::tm local{};
-    ::localtime_r(&now, &local);
+    ::localtime_r(&then, &local);
     char text[32];
     std::snprintf(text, sizeof text, "%02d-%02d-20", (local.tm_mon + 1) % 100, local.tm_mday % 100);
     return text;
 }
+
+std::string today() { return days_ago(0); }
+
+// Long enough ago to be idle past 30 days in any month of the year.
+const std::string long_ago = days_ago(60);
 
 struct RosterCare : ::testing::Test {
     test::TempFolder folder;
@@ -105,14 +112,14 @@ TEST_F(RosterCare, RemoveFreesOneSlotAndNeverOneBeingPlayed) {
 
 TEST_F(RosterCare, PruneFreesTheLongIdleButNotOneBeingPlayed) {
     auto players = roster();
-    players[1].last_date = "01-01-20";  // a long while ago, but being played below
+    players[1].last_date = long_ago;  // but being played below
     players[3] = test::character("OLD", "OLD TIMER", 40, 40);
-    players[3].last_date = "01-01-20";
+    players[3].last_date = long_ago;
     player::write_roster_file(folder.file("Herodb"), players);
-    if (today().starts_with("01-0")) GTEST_SKIP() << "too early in the year to tell old from new";
     std::string said;
     EXPECT_EQ(orvdata("prune Herodb --idle 30 --dry-run", &said), 0);
-    EXPECT_NE(said.find("would free slot 3, OLD (last entry 01-01)"), std::string::npos) << said;
+    EXPECT_NE(said.find("would free slot 3, OLD (last entry " + long_ago.substr(0, 5) + ")"), std::string::npos)
+        << said;
     EXPECT_FALSE(roster()[3].is_free());
 
     DoorProcess door(folder.path(), {"1"});
@@ -201,10 +208,9 @@ TEST_F(RosterCare, RemoveDecidesFromTheFileAsItIsUnderTheLock) {
 }
 
 TEST_F(RosterCare, PruneKeepsOneWhoPlayedWhileItWaited) {
-    if (today().starts_with("01-0")) GTEST_SKIP() << "too early in the year to tell old from new";
     auto players = roster();
-    players[1].last_date = "01-01-20";
-    players[2].last_date = "01-01-20";
+    players[1].last_date = long_ago;
+    players[2].last_date = long_ago;
     player::write_roster_file(folder.file("Herodb"), players);
     auto hero_plays = [&] {
         auto now = roster();
@@ -214,7 +220,7 @@ TEST_F(RosterCare, PruneKeepsOneWhoPlayedWhileItWaited) {
     std::string said;
     EXPECT_EQ(behind_the_lock(folder, "prune Herodb --idle 30", hero_plays, said), 0);
     EXPECT_EQ(said.find("HERO"), std::string::npos) << said;
-    EXPECT_NE(said.find("freed slot 2, IDLER (last entry 01-01)"), std::string::npos) << said;
+    EXPECT_NE(said.find("freed slot 2, IDLER (last entry " + long_ago.substr(0, 5) + ")"), std::string::npos) << said;
     EXPECT_FALSE(roster()[1].is_free());
     EXPECT_TRUE(roster()[2].is_free());
 }
