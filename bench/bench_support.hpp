@@ -120,4 +120,22 @@ inline Entry enter(const test::TempFolder& folder) {
     return e;
 }
 
+// Entries into two folders, taken by turns: the medians of each one's time
+// and peak memory.
+struct EntriesCompared {
+    double first_wall, second_wall, first_peak, second_peak;
+};
+
+inline EntriesCompared compare_entries(const test::TempFolder& first, const test::TempFolder& second, int repeats) {
+    std::vector<double> first_wall, second_wall, first_peak, second_peak;
+    for (int n = 0; n < repeats; ++n) {
+        Entry a = enter(first), b = enter(second);
+        first_wall.push_back(a.wall);
+        second_wall.push_back(b.wall);
+        first_peak.push_back(static_cast<double>(a.peak));
+        second_peak.push_back(static_cast<double>(b.peak));
+    }
+    return {median(first_wall), median(second_wall), median(first_peak), median(second_peak)};
+}
+
 }  // namespace orv::bench

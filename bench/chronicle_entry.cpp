@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "bench/bench_support.hpp"
 #include "player/chronicle.hpp"
@@ -51,19 +50,10 @@ int main() {
     quiet.write("chronicle", "");
     const std::string month = busy_month();
     busy.write("chronicle", month);
-    std::vector<double> quiet_wall, busy_wall, quiet_peak, busy_peak;
-    for (int n = 0; n < repeats; ++n) {
-        bench::Entry a = bench::enter(quiet), b = bench::enter(busy);
-        quiet_wall.push_back(a.wall);
-        busy_wall.push_back(b.wall);
-        quiet_peak.push_back(static_cast<double>(a.peak));
-        busy_peak.push_back(static_cast<double>(b.peak));
-    }
+    const auto e = bench::compare_entries(quiet, busy, repeats);
     std::printf(
         "chronicle entry: a busy month's chronicle (%.2f MB) against an empty one, median of %d: from start to the "
         "first prompt %.1f against %.1f ms (%.2fx), peak memory %.1f against %.1f MB (%.2fx)\n",
-        static_cast<double>(month.size()) / (1 << 20), repeats, 1000 * bench::median(busy_wall),
-        1000 * bench::median(quiet_wall), bench::median(busy_wall) / bench::median(quiet_wall),
-        bench::median(busy_peak) / 1024, bench::median(quiet_peak) / 1024,
-        bench::median(busy_peak) / bench::median(quiet_peak));
+        static_cast<double>(month.size()) / (1 << 20), repeats, 1000 * e.second_wall, 1000 * e.first_wall,
+        e.second_wall / e.first_wall, e.second_peak / 1024, e.first_peak / 1024, e.second_peak / e.first_peak);
 }

@@ -4,11 +4,7 @@
 // door from its start to the first command prompt, each as a ratio of the
 // board without, in the same run.
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
 
 #include "bench/bench_support.hpp"
 #include "bench/league_fixture.hpp"
@@ -26,20 +22,11 @@ int main() {
     bench::prepare_folder(plain);
     bench::prepare_folder(member);
     bench::add_league(member);
-    std::vector<double> plain_cpu, member_cpu, plain_peak, member_peak;
-    for (int n = 0; n < repeats; ++n) {
-        bench::Entry a = bench::enter(plain), b = bench::enter(member);
-        plain_cpu.push_back(a.wall);
-        member_cpu.push_back(b.wall);
-        plain_peak.push_back(static_cast<double>(a.peak));
-        member_peak.push_back(static_cast<double>(b.peak));
-    }
-    const double cpu_ratio = bench::median(member_cpu) / bench::median(plain_cpu);
-    const double peak_ratio = bench::median(member_peak) / bench::median(plain_peak);
+    const auto e = bench::compare_entries(plain, member, repeats);
     std::printf(
         "league entry: a season's league (20,000 claims, 100 realms) against none, median of %d: from start "
         "to the first prompt %.1f against %.1f ms (%.2fx), peak memory %.1f against %.1f MB (%.2fx) "
         "(goal: at most 1.2x each)\n",
-        repeats, 1000 * bench::median(member_cpu), 1000 * bench::median(plain_cpu), cpu_ratio,
-        bench::median(member_peak) / 1024, bench::median(plain_peak) / 1024, peak_ratio);
+        repeats, 1000 * e.second_wall, 1000 * e.first_wall, e.second_wall / e.first_wall, e.second_peak / 1024,
+        e.first_peak / 1024, e.second_peak / e.first_peak);
 }
